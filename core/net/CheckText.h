@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+namespace tolvar {
+
+// The compact text an answer's check value is computed over. Both sides write it from a parsed value,
+// so whitespace and number spelling in the transmitted text do not matter, only the values do.
+std::string writeCheckText(const rapidjson::Value& value);
+void appendCheckText(const rapidjson::Value& value, std::string& out);
+
+}  // namespace tolvar
