@@ -1,0 +1,95 @@
+#include "engine/store/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+std::mutex& hookMutex() {
+    static std::mutex m;
+    return m;
+}
+
+AtomicWriteInterruption& hookSlot() {
+    static AtomicWriteInterruption hook;
+    return hook;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string tempPathFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The rename is durable only once the folder entry itself reaches the disk.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool interruptedBeforeRename(const std::string& tempPath) {
+    std::lock_guard lock(hookMutex());
+    return hookSlot() && !hookSlot()(tempPath);
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view data) {
+    const std::string tempPath = tempPathFor(path);
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        logLine("cannot create %s: %s", tempPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool complete = writeAll(fd, data) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!complete || !closed) {
+        logLine("cannot write %s: %s", tempPath.c_str(), std::strerror(complete ? errno : savedErrno));
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    if (interruptedBeforeRename(tempPath)) return false;
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        logLine("cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    syncFolder(folderOf(path));
+    return true;
+}
+
+void setAtomicWriteInterruption(AtomicWriteInterruption hook) {
+    std::lock_guard lock(hookMutex());
+    hookSlot() = std::move(hook);
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/store/FileUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/store/AtomicFile.h"
+#include "engine/store/ValueXml.h"
+
+namespace engine {
+namespace {
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+std::string defaultWritablePath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/tolvar/";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/tolvar/";
+    return (std::filesystem::temp_directory_path() / "tolvar").string() + "/";
+}
+
+}  // namespace
+
+FileUtils& FileUtils::shared() {
+    static FileUtils files;
+    return files;
+}
+
+const std::string& FileUtils::writablePath() {
+    if (writablePath_.empty()) writablePath_ = defaultWritablePath();
+    if (!writableReady_) {
+        std::error_code error;
+        std::filesystem::create_directories(writablePath_, error);
+        if (error) logLine("cannot create %s: %s", writablePath_.c_str(), error.message().c_str());
+        writableReady_ = !error;
+    }
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withTrailingSlash(path);
+    writableReady_ = false;
+}
+
+bool FileUtils::exists(const std::string& path) const {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+std::optional<std::string> FileUtils::readString(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+bool FileUtils::writeString(const std::string& path, const std::string& data) const {
+    return writeFileAtomically(path, data);
+}
+
+ValueMap FileUtils::readValueMap(const std::string& path) const {
+    const std::optional<std::string> xml = readString(path);
+    if (!xml) return {};
+    return valueMapFromXml(*xml);
+}
+
+bool FileUtils::writeValueMap(const ValueMap& map, const std::string& path) const {
+    return writeFileAtomically(path, valueMapToXml(map));
+}
+
+}  // namespace engine
