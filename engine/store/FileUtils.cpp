@@ -1,9 +1,12 @@
 #include "engine/store/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -24,6 +27,20 @@ std::string defaultWritablePath() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/tolvar/";
     return (std::filesystem::temp_directory_path() / "tolvar").string() + "/";
+}
+
+std::optional<std::string> readAll(int fd) {
+    std::string data;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) return data;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        data.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 }  // namespace
@@ -55,10 +72,12 @@ bool FileUtils::exists(const std::string& path) const {
 }
 
 std::optional<std::string> FileUtils::readString(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> data;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) data = readAll(fd);
+    ::close(fd);
     return data;
 }
 
