@@ -12,20 +12,16 @@ bool IntervalAction::initWithDuration(float duration) {
 void IntervalAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
-    firstStep_ = true;
 }
 
-void IntervalAction::step(float dt) {
-    if (firstStep_) {
-        firstStep_ = false;
-        elapsed_ = 0;
-    }
-    elapsed_ += dt;
+double IntervalAction::advance(double dt) {
+    elapsed_ += std::max(dt, 0.0);
     if (duration_ <= 0 || isDone()) {
         update(1.0f);
-        return;
+        return std::max(elapsed_ - duration_, 0.0);
     }
     update(static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0)));
+    return 0;
 }
 
 }  // namespace engine

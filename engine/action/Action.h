@@ -38,7 +38,10 @@ class IntervalAction : public Action {
     double getElapsed() const { return elapsed_; }
 
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(float dt) override { advance(dt); }
+    // Adds dt to the elapsed time and applies the reached fraction. Returns the part of dt that
+    // lies past the end (0 while running), so that a repetition can carry it over.
+    double advance(double dt);
     bool isDone() const override { return elapsed_ + kTimeEpsilon >= duration_; }
     // t in [0, 1]: the fraction of the duration reached.
     virtual void update(float t) = 0;
@@ -49,7 +52,6 @@ class IntervalAction : public Action {
   private:
     float duration_ = 0;
     double elapsed_ = 0;
-    bool firstStep_ = true;
 };
 
 }  // namespace engine

@@ -96,8 +96,9 @@ void ActionRunner::update(float dt) {
         if (entries_[i].removed || entries_[i].paused) continue;
         Ref<Action> action = entries_[i].action;
         action->step(dt);
-        // The step may have removed this entry (a callback stopping its own node's actions).
-        if (!entries_[i].removed && action->isDone()) {
+        // The step may have removed this entry (a callback stopping its own node's actions),
+        // or emptied the runner.
+        if (i < entries_.size() && !entries_[i].removed && action->isDone()) {
             entries_[i].removed = true;
             action->stop();
         }
@@ -115,8 +116,10 @@ void ActionRunner::compact() {
 }
 
 void ActionRunner::reset() {
-    entries_.clear();
-    added_.clear();
+    // Dropping an entry may free a node whose destructor calls back here: empty the lists first.
+    std::vector<Entry> entries, added;
+    entries.swap(entries_);
+    added.swap(added_);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionRunner.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/time/Scheduler.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ Node::~Node() {
     }
     // Entries keyed by this address must not outlive it.
     Scheduler::shared().unscheduleAll(this);
+    EventDispatcher::shared().removeListenersForNode(this);
 }
 
 void Node::setPosition(Vec2 position) {
@@ -185,6 +187,7 @@ bool Node::isVisibleInTree() const {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
+    EventDispatcher::shared().removeListenersForNode(this);
     for (Node* child : children_)
         child->cleanup();
 }

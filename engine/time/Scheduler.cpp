@@ -13,45 +13,46 @@ Scheduler& Scheduler::shared() {
     return scheduler;
 }
 
-Scheduler::Entry* Scheduler::find(Object* target, const std::string& key) {
+Scheduler::Entry* Scheduler::find(Object* target, bool timer, const std::string& key) {
     for (auto* list : {&entries_, &added_}) {
         for (Entry& e : *list) {
-            if (!e.removed && e.target == target && e.key == key) return &e;
+            if (!e.removed && e.target == target && e.timer == timer && e.key == key) return &e;
         }
     }
     return nullptr;
 }
 
+bool Scheduler::isPaused(Object* target) const {
+    return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
+}
+
 void Scheduler::scheduleUpdate(Object* target, Callback callback) {
-    if (Entry* existing = find(target, "")) {
+    if (Entry* existing = find(target, false, "")) {
         existing->callback = std::move(callback);
         return;
     }
-    const bool paused =
-        std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
-    Entry entry{target, "", std::move(callback), 0, 0, false, paused};
+    Entry entry{target, false, "", std::move(callback), 0, 0, false, isPaused(target)};
     (updating_ ? added_ : entries_).push_back(std::move(entry));
 }
 
 void Scheduler::unscheduleUpdate(Object* target) {
-    unschedule(target, "");
+    if (Entry* e = find(target, false, "")) e->removed = true;
+    if (!updating_) compact();
 }
 
 void Scheduler::scheduleOnce(Object* target, const std::string& key, float delay, Callback callback) {
     unschedule(target, key);
-    const bool paused =
-        std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
-    Entry entry{target, key, std::move(callback), delay, 0, false, paused};
+    Entry entry{target, true, key, std::move(callback), delay, 0, false, isPaused(target)};
     (updating_ ? added_ : entries_).push_back(std::move(entry));
 }
 
 void Scheduler::unschedule(Object* target, const std::string& key) {
-    if (Entry* e = find(target, key)) e->removed = true;
+    if (Entry* e = find(target, true, key)) e->removed = true;
     if (!updating_) compact();
 }
 
 bool Scheduler::isScheduled(Object* target, const std::string& key) const {
-    return const_cast<Scheduler*>(this)->find(target, key) != nullptr;
+    return const_cast<Scheduler*>(this)->find(target, true, key) != nullptr;
 }
 
 void Scheduler::unscheduleAll(Object* target) {
@@ -106,7 +107,7 @@ void Scheduler::update(float dt) {
         const bool timers = pass == 1;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             Entry& e = entries_[i];
-            if (e.removed || e.paused || e.key.empty() == timers) continue;
+            if (e.removed || e.paused || e.timer != timers) continue;
             if (!timers) {
                 Callback callback = e.callback;
                 callback(dt);
@@ -133,11 +134,16 @@ void Scheduler::compact() {
 }
 
 void Scheduler::reset() {
-    entries_.clear();
-    added_.clear();
+    // Callbacks may own nodes whose destructors call back into the scheduler: empty the lists first.
+    std::vector<Entry> entries, added;
+    std::deque<std::function<void()>> queue;
+    entries.swap(entries_);
+    added.swap(added_);
     pausedTargets_.clear();
-    std::lock_guard lock(queueMutex_);
-    mainThreadQueue_.clear();
+    {
+        std::lock_guard lock(queueMutex_);
+        queue.swap(mainThreadQueue_);
+    }
 }
 
 }  // namespace engine

@@ -44,14 +44,16 @@ class Scheduler {
   private:
     struct Entry {
         Object* target;
-        std::string key;  // empty for a per-frame update
+        bool timer;
+        std::string key;  // names a timer; empty for the per-frame update
         Callback callback;
         double delay = 0;
         double elapsed = 0;
         bool removed = false;
         bool paused = false;
     };
-    Entry* find(Object* target, const std::string& key);
+    Entry* find(Object* target, bool timer, const std::string& key);
+    bool isPaused(Object* target) const;
     void compact();
 
     std::vector<Entry> entries_;

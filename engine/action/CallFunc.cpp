@@ -1,0 +1,25 @@
+#include "engine/action/CallFunc.h"
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+bool CallFunc::init(std::function<void()> function) {
+    function_ = std::move(function);
+    return initWithDuration(0);
+}
+
+void CallFunc::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    called_ = false;
+}
+
+void CallFunc::update(float) {
+    if (called_) return;
+    called_ = true;
+    // The function may stop this action and so drop the last reference to it.
+    const Ref<CallFunc> keepAlive(this);
+    if (function_) function_();
+}
+
+}  // namespace engine

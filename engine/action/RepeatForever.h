@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/action/Action.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// Restarts an action each time it ends, carrying the time past its end into the next round.
+class RepeatForever : public Action {
+  public:
+    static RepeatForever* create(IntervalAction* action) { return createInitialized<RepeatForever>(action); }
+    bool init(IntervalAction* action);
+
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    void stop() override;
+
+    IntervalAction* getInnerAction() const { return inner_.get(); }
+
+  private:
+    Ref<IntervalAction> inner_;
+};
+
+}  // namespace engine
