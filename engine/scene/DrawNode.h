@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+// Lines and dots kept until cleared, in the node's own space; drawn under its children.
+class DrawNode : public Node {
+  public:
+    static DrawNode* create() { return createInitialized<DrawNode>(); }
+
+    // A line of half-width `radius` with round ends.
+    void drawSegment(Vec2 from, Vec2 to, float radius, Color4B color);
+    void drawDot(Vec2 center, float radius, Color4B color);
+    void clear() { segments_.clear(); }
+    std::size_t getSegmentCount() const { return segments_.size(); }
+
+    void draw(Canvas& canvas, const DrawState& state) override;
+
+  private:
+    struct Segment {
+        Vec2 from;
+        Vec2 to;
+        float radius;
+        Color4B color;
+    };
+    std::vector<Segment> segments_;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/scene/SpriteFrame.h"
+
+#include "engine/scene/TextureCache.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
+    return createInitialized<SpriteFrame>(texture, rect);
+}
+
+SpriteFrame* SpriteFrame::create(const std::string& file) {
+    Texture* texture = TextureCache::shared().addImage(file);
+    if (texture == nullptr) return nullptr;
+    return create(texture,
+                  Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
+}
+
+bool SpriteFrame::init(Texture* texture, const Rect& rect) {
+    if (texture == nullptr || rect.size.width < 0 || rect.size.height < 0) return false;
+    texture_ = texture;
+    rect_ = rect;
+    return true;
+}
+
+SpriteFrameCache& SpriteFrameCache::shared() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame != nullptr) frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+    if (auto it = frames_.find(name); it != frames_.end()) return it->second.get();
+    SpriteFrame* frame = SpriteFrame::create(name);
+    if (frame != nullptr) frames_.emplace(name, frame);
+    return frame;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
+
+void SpriteFrameCache::removeAllSpriteFrames() {
+    frames_.clear();
+}
+
+}  // namespace engine

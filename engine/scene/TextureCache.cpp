@@ -1,0 +1,44 @@
+#include "engine/scene/TextureCache.h"
+
+#include "engine/base/AssetPaths.h"
+
+namespace engine {
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    const std::string path = resolveAssetPath(name);
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    Texture* texture = Texture::createFromFile(path);
+    if (texture != nullptr) textures_.emplace(path, texture);
+    return texture;
+}
+
+Texture* TextureCache::addImageFromMemory(const std::string& key, const void* data, std::size_t size) {
+    Texture* texture = Texture::createFromMemory(data, size);
+    if (texture != nullptr) textures_[key] = texture;
+    return texture;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = textures_.find(resolveAssetPath(name));
+    if (it == textures_.end()) it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(const Texture* texture) {
+    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    if (textures_.erase(resolveAssetPath(name)) == 0) textures_.erase(name);
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+}  // namespace engine
