@@ -1,0 +1,74 @@
+#pragma once
+
+#include <new>
+
+#include "core/app/ZKID.h"
+#include "core/net/RequestSigning.h"
+#include "engine/base/Value.h"
+#include "engine/event/Listeners.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/NineSliceSprite.h"
+
+namespace tolvar {
+
+class ZKWaitor;
+
+// The base of every screen: a full-window layer with the grey background, the hooks through which
+// the navigator, the bars and the back key reach the screen, and the screen's running request.
+class ZKLayer : public engine::Layer {
+  public:
+    virtual ZKID getZKID() = 0;
+    virtual void topLeftTouched();
+    virtual void topRightTouched();
+    // `arg` is the creation argument on first show, or the value given to popLayer on a reveal.
+    virtual void layerLoadStarted(const engine::Value& arg);
+    virtual void layerLoadFinished();
+    virtual void layerUnloadStarted();
+    virtual void layerUnloadFinished();
+    // Closes the navigator's topmost popup, else leaves the screen.
+    virtual void layerBackPressed();
+    virtual bool initZKLayer(const engine::Value& arg);
+    // Ends the running request; overrides call it first and then read the event's body.
+    virtual void httpReceived(engine::CustomEvent* ev);
+
+    // The screen's main request: one at a time, with the waitor after the waitor delay.
+    void sendFastHttp(const ParamMap& params);
+    // A background request without waitor; replaces the screen's running request.
+    void sendSlowHttp(const ParamMap& params);
+    void waitorDraw();
+    void waitorShow();
+
+    // True from layerLoadStarted until layerUnloadStarted.
+    bool isActive() const { return active_; }
+    engine::NineSliceSprite* getBackground() const { return background_; }
+    engine::CustomEventListener* getRequestListener() const { return requestListener_; }
+    ZKWaitor* getWaitor() const { return waitor_; }
+
+  protected:
+    ZKLayer() = default;
+    ~ZKLayer() override;
+
+    // createZK of every screen class: construct, initZKLayer(arg), autorelease; null on failure.
+    template <class Screen>
+    static Screen* createScreen(const engine::Value& arg) {
+        auto* screen = new (std::nothrow) Screen();
+        if (screen == nullptr) return nullptr;
+        if (!screen->initZKLayer(arg)) {
+            delete screen;
+            return nullptr;
+        }
+        screen->autorelease();
+        return screen;
+    }
+
+    // Unregisters, releases and clears the request listener, if any.
+    void dropRequestListener();
+
+    engine::NineSliceSprite* background_ = nullptr;
+    engine::CustomEventListener* requestListener_ = nullptr;  // retained while set
+    ZKWaitor* waitor_ = nullptr;                              // a child while set
+    bool active_ = false;
+    float waitorDelay_ = 1.0f;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/app/ZKID.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Value.h"
+#include "engine/scene/Scene.h"
+
+namespace tolvar {
+
+class ZKLayer;
+class TopBar;
+class BotBar;
+class ZKMsgBox;
+class ZKDlgBox;
+class ZKListDlgBox;
+class TPPopup;
+
+// Message box kinds; the enumerators are defined with ZKMsgBox (same underlying type).
+enum ZKMSG : int;
+
+// The app's one scene: the current screen, the stack of covered screens, the two bars and one slot
+// per popup kind. Screens navigate only through it; every change slides for kSlideSeconds and
+// navigation is dropped until the slide has ended.
+class ZKMain : public engine::Scene {
+  public:
+    static constexpr float kSlideSeconds = 0.2f;
+    // z-orders of the scene's children
+    static constexpr int kZScreen = 0;
+    static constexpr int kZCoveringScreen = 7;
+    static constexpr int kZBars = 1;
+    static constexpr int kZMsgBox = 3;
+    static constexpr int kZToast = 3;
+    static constexpr int kZTPPopup = 3;
+    static constexpr int kZDlgBox = 4;
+    static constexpr int kZListDlgBox = 5;
+
+    // Allocates the navigator; initZKMain builds it.
+    static ZKMain* create();
+    bool initZKMain();
+
+    void pushLayer(ZKID id, const engine::Value& arg, bool back);
+    void popLayer(const engine::Value& arg, bool back);
+    void replaceLayer(ZKID id, const engine::Value& arg, bool back);
+    void showLayer(ZKID id, const engine::Value& arg, bool back);
+    // ZKID_NONE while no screen is shown.
+    ZKID getCurLayerID();
+    ZKLayer* getCurLayer() const { return curLayer_; }
+    // The covered screens, bottom first.
+    const std::vector<engine::Ref<ZKLayer>>& getLayerStack() const { return stack_; }
+    bool isTransitioning() const { return transitioning_; }
+
+    // Counts the SMS code countdown down.
+    void update(float dt) override;
+    // Pushes the gesture check screen over the current one; scheduled once on return to the foreground.
+    void updateMimaScreen(float dt);
+
+    // Bars
+    TopBar* getTopBar() const { return topBar_; }
+    BotBar* getBotBar() const { return botBar_; }
+    bool isBotBarEnable();
+    void topTouched(ZKEVENT ev);
+    void botTouched(ZKEVENT ev);
+    void backButtonPressed();
+
+    // Popup slots; a show adds the popup to this scene and (except toasts) remembers it.
+    ZKMsgBox* showMsgBox(ZKMSG kind, const std::string& title, const std::string& text,
+                         const std::string& okText, const std::string& cancelText, const std::string& icon);
+    void removeMsgBox();
+    void showToast(const std::string& text);
+    ZKDlgBox* showDlgBox(const std::vector<std::string>& options, const int& selected);
+    void removeDlgBox();
+    ZKListDlgBox* showListDlgBox(const std::vector<engine::ValueMapIntKey>& rows, const int& selected);
+    void removeListDlgBox();
+    TPPopup* showTPPopup(int kind, const std::string& p, const std::string& a);
+    void removeTPPopup();
+    ZKMsgBox* getMsgBox() const { return msgBox_; }
+    ZKDlgBox* getDlgBox() const { return dlgBox_; }
+    ZKListDlgBox* getListDlgBox() const { return listDlgBox_; }
+    TPPopup* getTPPopup() const { return tpPopup_; }
+
+  private:
+    // The screen change: slides `oldLayer` out and `newLayer` in, runs their hooks, configures the bars.
+    void updateLayer(ZKLayer* oldLayer, ZKLayer* newLayer, const engine::Value& arg, bool back);
+    // The per-screen bar table, for `newLayer` arriving from the screen `leftID`.
+    void updateBars(ZKLayer* newLayer, const engine::Value& arg, ZKID leftID, bool back);
+    // The screen `id` or null; a null is logged, and the caller then leaves the current screen in place.
+    ZKLayer* makeLayer(ZKID id, const engine::Value& arg);
+
+    ZKMsgBox* msgBox_ = nullptr;
+    ZKDlgBox* dlgBox_ = nullptr;
+    ZKListDlgBox* listDlgBox_ = nullptr;
+    TPPopup* tpPopup_ = nullptr;
+    TopBar* topBar_ = nullptr;
+    BotBar* botBar_ = nullptr;
+    ZKLayer* curLayer_ = nullptr;
+    std::vector<engine::Ref<ZKLayer>> stack_;
+    bool transitioning_ = false;
+};
+
+}  // namespace tolvar
