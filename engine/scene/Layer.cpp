@@ -1,31 +1,22 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/app/Runner.h"
 #include "engine/scene/Canvas.h"
 
 namespace engine {
 namespace {
-Size& layerSizeSlot() {
-    static Size size;
-    return size;
+const Size& windowSize() {
+    return Runner::shared().getWindowSize();
 }
-
 }  // namespace
 
-void setDefaultLayerSize(const Size& size) {
-    layerSizeSlot() = size;
-}
-
-const Size& defaultLayerSize() {
-    return layerSizeSlot();
-}
-
 bool Layer::init() {
-    setContentSize(defaultLayerSize());
+    setContentSize(windowSize());
     return true;
 }
 
 LayerColor* LayerColor::create(Color4B color) {
-    return createInitialized<LayerColor>(color, defaultLayerSize());
+    return createInitialized<LayerColor>(color, windowSize());
 }
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
@@ -45,7 +36,7 @@ void LayerColor::draw(Canvas& canvas, const DrawState& state) {
 }
 
 LayerGradient* LayerGradient::create(Color4B start, Color4B end) {
-    return createInitialized<LayerGradient>(start, end, defaultLayerSize());
+    return createInitialized<LayerGradient>(start, end, windowSize());
 }
 
 LayerGradient* LayerGradient::create(Color4B start, Color4B end, Size size) {

@@ -4,11 +4,7 @@
 
 namespace engine {
 
-// The size new layers take; the runner sets it to the window size.
-void setDefaultLayerSize(const Size& size);
-const Size& defaultLayerSize();
-
-// A node the size of the window, used as the root of a screen and to take touches.
+// A node the size of the runner's window, used as the root of a screen and to take touches.
 class Layer : public Node {
   public:
     static Layer* create() { return createInitialized<Layer>(); }

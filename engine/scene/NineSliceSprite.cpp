@@ -79,7 +79,13 @@ void NineSliceSprite::draw(Canvas& canvas, const DrawState& state) {
             const float sw = srcX.cut[col + 1] - srcX.cut[col];
             const float sh = srcY.cut[row + 1] - srcY.cut[row];
             if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) continue;
-            const Rect source{srcX.cut[col], srcY.cut[row], sw, sh};
+            Rect source{srcX.cut[col], srcY.cut[row], sw, sh};
+            // A stretched band samples between its own texel centres only, so filtering never
+            // pulls in the neighbouring band's colour.
+            if (dw != sw && sw >= 1)
+                source = {source.minX() + 0.5f, source.minY(), sw - 1, source.size.height};
+            if (dh != sh && sh >= 1)
+                source = {source.minX(), source.minY() + 0.5f, source.size.width, sh - 1};
             const Rect dest{dstX.cut[col], size.height - dstYDown.cut[row + 1], dw, dh};
             canvas.drawTexture({texture_.get(), source, dest}, state.toWorld, tint);
         }

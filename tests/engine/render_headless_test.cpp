@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/base/Ref.h"
+#include "engine/render/RenderSurface.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "scene_fixtures.h"
+
+namespace engine {
+namespace {
+
+using testing::TempAssets;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 160;
+
+class ClipNode : public Node {
+  public:
+    static ClipNode* create() { return createInitialized<ClipNode>(); }
+    bool clipsChildren() const override { return true; }
+};
+
+class RenderHeadlessTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { surface_ = RenderSurface::createHeadless({kWidth, kHeight}).release(); }
+    static void TearDownTestSuite() {
+        delete surface_;
+        surface_ = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(surface_, nullptr); }
+
+    // Draws the scene and returns the pixel at scene point (x, y) (y up from the bottom).
+    FrameImage render(Scene& scene) {
+        surface_->present(scene);
+        return surface_->readFrame();
+    }
+    static Color4B at(const FrameImage& frame, int x, int y) { return frame.pixel(x, kHeight - 1 - y); }
+
+    static RenderSurface* surface_;
+    TempAssets assets;
+};
+RenderSurface* RenderHeadlessTest::surface_ = nullptr;
+
+void expectColor(Color4B actual, Color4B expected, int tolerance = 2) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+}
+
+TEST_F(RenderHeadlessTest, BackendIsAcceleratedWithSoftwareAvailableOnRequest) {
+    EXPECT_NE(surface_->backendName(), "software");
+    auto software = RenderSurface::createHeadless({20, 20}, RenderSurface::Backend::Software);
+    ASSERT_TRUE(software);
+    EXPECT_EQ(software->backendName(), "software");
+    EXPECT_EQ(RenderSurface::createHeadless({0, 10}), nullptr);
+}
+
+TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixels) {
+    Ref<Scene> scene = Scene::create({kWidth, kHeight});
+    scene->addChild(LayerColor::create({0, 0, 255, 255}, kWidth, kHeight));
+    scene->addChild(LayerColor::create({255, 0, 0, 255}, 50, 40));  // bottom-left corner
+    Sprite* sprite = Sprite::create(assets.writeSolidPicture("white.png", 20, 20, {255, 255, 255, 255}));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(150, 100);
+    sprite->setColor({0, 255, 0});
+    sprite->setOpacity(128);
+    scene->addChild(sprite);
+    ClipNode* clip = ClipNode::create();
+    clip->setPosition(60, 0);
+    clip->setContentSize({30, 30});
+    LayerColor* clipped = LayerColor::create({255, 255, 0, 255}, 100, 100);
+    clipped->setPosition(-10, -10);
+    clip->addChild(clipped);
+    scene->addChild(clip);
+
+    const FrameImage frame = render(*scene);
+    struct Sample {
+        const char* what;
+        int x, y;
+        Color4B color;
+    };
+    const Sample samples[] = {
+        {"background", 120, 150, {0, 0, 255, 255}},
+        {"red layer at the bottom-left", 2, 2, {255, 0, 0, 255}},
+        {"red layer's top edge, inside", 49, 39, {255, 0, 0, 255}},
+        {"just above the red layer", 10, 41, {0, 0, 255, 255}},
+        {"tinted half-faded sprite over blue", 150, 100, {0, 128, 127, 255}},
+        {"beside the sprite", 162, 100, {0, 0, 255, 255}},
+        {"inside the clip", 75, 15, {255, 255, 0, 255}},
+        {"clipped away", 100, 15, {0, 0, 255, 255}},
+        {"clipped away above", 75, 40, {0, 0, 255, 255}},
+    };
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.what);
+        expectColor(at(frame, s.x, s.y), s.color);
+    }
+}
+
+TEST_F(RenderHeadlessTest, FlippedSpritesGradientsAndLinesDrawWhereExpected) {
+    Ref<Scene> scene = Scene::create({kWidth, kHeight});
+    scene->addChild(LayerGradient::create({255, 255, 255, 255}, {0, 0, 0, 255}, {100, kHeight}));
+    // Top half red, bottom half green; flipped, green is on top.
+    Sprite* sprite = Sprite::create(assets.writePicture("halves.png", 20, 20, [](int, int y) {
+        return y < 10 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255};
+    }));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(150, 40);
+    scene->addChild(sprite);
+    Sprite* flipped = Sprite::createWithTexture(sprite->getTexture());
+    flipped->setPosition(150, 100);
+    flipped->setFlippedY(true);
+    scene->addChild(flipped);
+    DrawNode* lines = DrawNode::create();
+    lines->drawSegment({110, 140}, {190, 140}, 4, {255, 0, 255, 255});
+    scene->addChild(lines);
+
+    const FrameImage frame = render(*scene);
+    expectColor(at(frame, 50, kHeight - 1), {255, 255, 255, 255}, 3);
+    expectColor(at(frame, 50, 0), {0, 0, 0, 255}, 3);
+    expectColor(at(frame, 50, kHeight / 2), {128, 128, 128, 255}, 4);
+    expectColor(at(frame, 150, 45), {255, 0, 0, 255});
+    expectColor(at(frame, 150, 35), {0, 255, 0, 255});
+    expectColor(at(frame, 150, 105), {0, 255, 0, 255});
+    expectColor(at(frame, 150, 95), {255, 0, 0, 255});
+    expectColor(at(frame, 150, 140), {255, 0, 255, 255});
+    expectColor(at(frame, 107, 140), {255, 0, 255, 255});  // the round cap beyond the end
+    expectColor(at(frame, 150, 146), {0, 0, 0, 255});
+}
+
+TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
+    // 30x30: 10-pixel corners red, edges green, middle blue.
+    const std::string file = assets.writePicture("panel.png", 30, 30, [](int x, int y) {
+        const bool edgeX = x < 10 || x >= 20;
+        const bool edgeY = y < 10 || y >= 20;
+        if (edgeX && edgeY) return Color4B{255, 0, 0, 255};
+        if (edgeX || edgeY) return Color4B{0, 255, 0, 255};
+        return Color4B{0, 0, 255, 255};
+    });
+    const Size sizes[] = {{30, 30}, {100, 40}, {60, 120}, {180, 150}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Ref<Scene> scene = Scene::create({kWidth, kHeight});
+        NineSliceSprite* panel = NineSliceSprite::create(file);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getInsets(), Rect(10, 10, 10, 10));
+        panel->setAnchorPoint({0, 0});
+        panel->setPosition(5, 5);
+        panel->setContentSize(size);
+        scene->addChild(panel);
+        const FrameImage frame = render(*scene);
+        const int right = 5 + static_cast<int>(size.width) - 1;
+        const int top = 5 + static_cast<int>(size.height) - 1;
+        const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+        // Corner pixels stay red exactly 10 pixels in from each side, then the edge starts.
+        for (auto [x, y] :
+             {std::pair{5, 5}, {14, 14}, {right, top}, {right - 9, top - 9}, {5, top}, {right, 5}})
+            expectColor(at(frame, x, y), red);
+        expectColor(at(frame, 15, 5), green);
+        expectColor(at(frame, 5, 15), green);
+        expectColor(at(frame, right - 10, top), green);
+        expectColor(at(frame, 5 + static_cast<int>(size.width) / 2, 5 + static_cast<int>(size.height) / 2),
+                    blue);
+        expectColor(at(frame, right + 1, top + 1), {0, 0, 0, 255});
+    }
+    NineSliceSprite* custom = NineSliceSprite::create(file, {4, 6, 20, 10});
+    EXPECT_EQ(custom->getInsets(), Rect(4, 6, 20, 10));
+}
+
+TEST_F(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixels) {
+    auto makeScene = [this] {
+        Scene* scene = Scene::create({kWidth, kHeight});
+        scene->addChild(LayerGradient::create({240, 240, 240, 255}, {234, 73, 64, 255}, {kWidth, kHeight}));
+        Label* label = Label::createWithTTF("中文 Tolvar", "font/Microsoft YaHei.ttf", 24);
+        label->setPosition(100, 80);
+        label->setColor({20, 20, 20});
+        scene->addChild(label);
+        Sprite* sprite = Sprite::create(assets.writeSolidPicture("dot.png", 9, 9, {255, 114, 0, 255}));
+        sprite->setPosition(30.5f, 30.25f);
+        sprite->setScale(2.7f);
+        sprite->setOpacity(200);
+        scene->addChild(sprite);
+        return Ref<Scene>(scene);
+    };
+    const std::string path = (assets.root() / "shot.png").string();
+    Ref<Scene> first = makeScene();
+    surface_->present(*first);
+    ASSERT_TRUE(surface_->saveScreenshot(path));
+    const FrameImage firstFrame = surface_->readFrame();
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // A scene built again from nothing, with nothing cached.
+    ReleasePool::shared().drain();
+    first = nullptr;
+    TextureCache::shared().removeAllTextures();
+    Ref<Scene> second = makeScene();
+    surface_->present(*second);
+    const FrameImage secondFrame = surface_->readFrame();
+    EXPECT_EQ(firstFrame.rgba, secondFrame.rgba);
+
+    SDL_Surface* saved = IMG_Load(path.c_str());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->w, kWidth);
+    EXPECT_EQ(saved->h, kHeight);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::vector<std::uint8_t> fromFile(bytes, bytes + firstFrame.rgba.size());
+    EXPECT_EQ(fromFile, firstFrame.rgba);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(saved);
+}
+
+TEST_F(RenderHeadlessTest, UploadedTexturesGoWhenTheirTextureDies) {
+    const std::size_t before = surface_->uploadedTextureCount();
+    {
+        Ref<Scene> scene = Scene::create({kWidth, kHeight});
+        Texture* texture =
+            Texture::createFromFile(resolveAssetPath(assets.writeSolidPicture("t.png", 4, 4, {})));
+        ASSERT_NE(texture, nullptr);
+        scene->addChild(Sprite::createWithTexture(texture));
+        scene->addChild(Sprite::createWithTexture(texture));
+        surface_->present(*scene);
+        EXPECT_EQ(surface_->uploadedTextureCount(), before + 1) << "one upload per texture";
+        surface_->present(*scene);
+        EXPECT_EQ(surface_->uploadedTextureCount(), before + 1);
+        ReleasePool::shared().drain();
+    }
+    EXPECT_EQ(surface_->uploadedTextureCount(), before);
+}
+
+}  // namespace
+}  // namespace engine

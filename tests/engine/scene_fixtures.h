@@ -1,0 +1,92 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/base/AssetPaths.h"
+#include "engine/base/Color.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/FontCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
+
+namespace engine::testing {
+
+inline constexpr const char* kCjkFontSource = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+inline constexpr const char* kLatinFontSource =
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+// A fresh asset folder per test, with the two fonts under the names the app uses and pictures
+// the test draws itself; the shared caches start and end empty.
+class TempAssets {
+  public:
+    explicit TempAssets(bool withLatinFont = true) {
+        root_ = std::filesystem::temp_directory_path() /
+                ("tolvar_scene_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        std::filesystem::create_directories(root_ / "img");
+        std::filesystem::create_directories(root_ / "font");
+        std::filesystem::create_symlink(kCjkFontSource, root_ / "font" / "Microsoft YaHei.ttf");
+        if (withLatinFont) std::filesystem::create_symlink(kLatinFontSource, root_ / "font" / "Arial.ttf");
+        previousRoot_ = assetRoot();
+        setAssetRoot(root_.string());
+        clearCaches();
+    }
+    ~TempAssets() {
+        clearCaches();
+        setAssetRoot(previousRoot_);
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    TempAssets(const TempAssets&) = delete;
+    TempAssets& operator=(const TempAssets&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // Writes img/<name> filled by `paint(x, y)`, with (0, 0) the top-left pixel.
+    std::string writePicture(const std::string& name, int width, int height,
+                             const std::function<Color4B(int, int)>& paint) const {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        auto* pixels = static_cast<Uint8*>(surface->pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Color4B c = paint(x, y);
+                Uint8* p = pixels + y * surface->pitch + x * 4;
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = c.a;
+            }
+        }
+        const std::string file = "img/" + name;
+        IMG_SavePNG(surface, resolveAssetPath(file).c_str());
+        SDL_FreeSurface(surface);
+        return file;
+    }
+    std::string writeSolidPicture(const std::string& name, int width, int height, Color4B color) const {
+        return writePicture(name, width, height, [color](int, int) { return color; });
+    }
+
+  private:
+    static int& counter() {
+        static int value = 0;
+        return value;
+    }
+    static void clearCaches() {
+        ReleasePool::shared().drain();
+        AnimationCache::shared().removeAllAnimations();
+        SpriteFrameCache::shared().removeAllSpriteFrames();
+        TextureCache::shared().removeAllTextures();
+        FontCache::shared().clear();
+    }
+
+    std::filesystem::path root_;
+    std::string previousRoot_;
+};
+
+}  // namespace engine::testing

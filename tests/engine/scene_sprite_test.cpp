@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/action/ActionRunner.h"
+#include "engine/action/Animate.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "scene_fixtures.h"
+
+namespace engine {
+namespace {
+
+using testing::TempAssets;
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+
+TEST(SceneSpriteTest, ContentSizeIsThePictureSizeAndMissingPicturesGiveNull) {
+    TempAssets assets;
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{1, 1}, {120, 120}, {37, 81}, {300, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string file = assets.writeSolidPicture(
+            std::to_string(c.width) + "x" + std::to_string(c.height) + ".png", c.width, c.height, kRed);
+        Sprite* sprite = Sprite::create(file);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getContentSize(), Size(static_cast<float>(c.width), static_cast<float>(c.height)));
+        EXPECT_EQ(sprite->getTextureRect(),
+                  Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
+    }
+    EXPECT_EQ(Sprite::create("img/none.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("img/none.png"), nullptr);
+    EXPECT_EQ(NineSliceSprite::create("img/none.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
+}
+
+TEST(SceneSpriteTest, TextureCacheSharesByNameLoadsOnMissAndForgetsOnRemoval) {
+    TempAssets assets;
+    const std::string a = assets.writeSolidPicture("a.png", 4, 4, kRed);
+    const std::string b = assets.writeSolidPicture("b.png", 8, 2, kBlue);
+    TextureCache& cache = TextureCache::shared();
+
+    EXPECT_EQ(cache.getTextureForKey(a), nullptr);
+    Texture* first = cache.addImage(a);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.addImage(a), first);
+    EXPECT_EQ(cache.addImage(resolveAssetPath(a)), first) << "a full path names the same file";
+    EXPECT_EQ(cache.getTextureForKey(a), first);
+    Texture* second = cache.addImage(b);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first->id(), second->id());
+    EXPECT_EQ(cache.size(), 2u);
+
+    Ref<Texture> held = first;
+    cache.removeTexture(first);
+    EXPECT_EQ(cache.getTextureForKey(a), nullptr);
+    Texture* reloaded = cache.addImage(a);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_NE(reloaded->id(), first->id()) << "a removed texture is loaded afresh";
+
+    cache.removeTextureForKey(b);
+    EXPECT_EQ(cache.getTextureForKey(b), nullptr);
+    EXPECT_EQ(cache.addImage("img/missing.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("img/missing.png"), nullptr) << "failures are not cached";
+}
+
+TEST(SceneSpriteTest, PicturesDecodeFromMemoryAndBadBytesGiveNull) {
+    TempAssets assets;
+    const std::string file =
+        assets.writePicture("logo.png", 6, 3, [](int x, int) { return x < 3 ? kRed : kBlue; });
+    std::ifstream in(resolveAssetPath(file), std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    Texture* texture =
+        TextureCache::shared().addImageFromMemory("http://bank/logo.png", bytes.data(), bytes.size());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 6);
+    EXPECT_EQ(texture->height(), 3);
+    EXPECT_EQ(TextureCache::shared().getTextureForKey("http://bank/logo.png"), texture);
+    const auto* pixels = static_cast<const std::uint8_t*>(texture->surface()->pixels);
+    EXPECT_EQ(pixels[0], 255);          // red at the left
+    EXPECT_EQ(pixels[5 * 4 + 2], 255);  // blue at the right
+
+    const char garbage[] = "not a picture";
+    EXPECT_EQ(Texture::createFromMemory(garbage, sizeof garbage), nullptr);
+    EXPECT_EQ(Texture::createFromMemory(bytes.data(), bytes.size() / 2), nullptr);
+    EXPECT_EQ(Texture::createFromMemory(nullptr, 0), nullptr);
+}
+
+TEST(SceneSpriteTest, TextureSwapsAndFramesChangeWhatIsShownAndItsSize) {
+    TempAssets assets;
+    Ref<Sprite> sprite = Sprite::create(assets.writeSolidPicture("small.png", 10, 10, kRed));
+    ASSERT_TRUE(sprite);
+    Texture* large = TextureCache::shared().addImage(assets.writeSolidPicture("large.png", 40, 20, kBlue));
+    sprite->setTexture(large);
+    EXPECT_EQ(sprite->getTexture(), large);
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 20));
+
+    SpriteFrame* half = SpriteFrame::create(large, {20, 0, 20, 10});
+    sprite->setSpriteFrame(half);
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+    EXPECT_TRUE(sprite->isFrameDisplayed(half));
+    EXPECT_FALSE(sprite->setTexture("img/missing.png"));
+    EXPECT_TRUE(sprite->isFrameDisplayed(half)) << "a failed swap keeps the picture";
+
+    SpriteFrameCache::shared().addSpriteFrame(half, "half");
+    Sprite* fromName = Sprite::createWithSpriteFrameName("half");
+    ASSERT_NE(fromName, nullptr);
+    EXPECT_EQ(fromName->getContentSize(), Size(20, 10));
+    Sprite* fromFile = Sprite::createWithSpriteFrameName("img/small.png");
+    ASSERT_NE(fromFile, nullptr) << "a picture's file name serves as a frame name";
+    EXPECT_EQ(fromFile->getContentSize(), Size(10, 10));
+}
+
+class AnimateTest : public ::testing::Test {
+  protected:
+    void TearDown() override { ActionRunner::shared().reset(); }
+    TempAssets assets;
+};
+
+TEST_F(AnimateTest, FramesFollowTheElapsedTimeAndTheOriginalComesBackWhenAsked) {
+    Animation* animation = Animation::create();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(animation->addSpriteFrameWithFile(assets.writeSolidPicture(
+            "wait_" + std::to_string(i) + ".png", 10 + i, 10, {static_cast<std::uint8_t>(i), 0, 0, 255})));
+    animation->setDelayPerUnit(0.1f);
+    EXPECT_FALSE(animation->addSpriteFrameWithFile("img/missing.png"));
+    EXPECT_FLOAT_EQ(animation->getDuration(), 0.4f);
+    AnimationCache::shared().addAnimation(animation, "wait");
+
+    struct Case {
+        const char* name;
+        bool restore;
+        std::vector<float> frames;
+        std::vector<float> widths;  // the frame shown after each frame, told by its width
+        float widthAfterStop;
+    };
+    const Case cases[] = {
+        {"even frames, restored on the last",
+         true,
+         {0.05f, 0.05f, 0.1f, 0.1f, 0.1f},
+         {10, 11, 12, 13, 30},
+         30},
+        {"uneven frames, kept", false, {0.25f, 0.01f, 0.2f}, {12, 12, 13}, 13},
+        {"exact boundaries", false, {0.1f, 0.1f, 0.1f, 0.1f}, {11, 12, 13, 13}, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Scene> scene = Scene::create({100, 100});
+        scene->onEnter();
+        Sprite* sprite = Sprite::create(assets.writeSolidPicture("still.png", 30, 30, kBlue));
+        scene->addChild(sprite);
+        Animation* cached = AnimationCache::shared().getAnimation("wait");
+        ASSERT_EQ(cached, animation);
+        cached->setRestoreOriginalFrame(c.restore);
+        sprite->runAction(Animate::create(cached));
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            ActionRunner::shared().update(c.frames[i]);
+            EXPECT_EQ(sprite->getContentSize().width, c.widths[i]) << "after frame " << i;
+        }
+        EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(sprite->getContentSize().width, c.widthAfterStop);
+        scene->onExit();
+    }
+    EXPECT_EQ(Animate::create(Animation::create()), nullptr);
+    EXPECT_EQ(Animate::create(nullptr), nullptr);
+}
+
+TEST_F(AnimateTest, StoppingEarlyRestoresTheOriginalFrame) {
+    Animation* animation = Animation::createWithSpriteFrames(
+        {SpriteFrame::create(assets.writeSolidPicture("f0.png", 5, 5, kRed)),
+         SpriteFrame::create(assets.writeSolidPicture("f1.png", 6, 6, kRed))},
+        0.5f, 3);
+    animation->setRestoreOriginalFrame(true);
+    Ref<Scene> scene = Scene::create({100, 100});
+    scene->onEnter();
+    Sprite* sprite = Sprite::create(assets.writeSolidPicture("base.png", 20, 20, kBlue));
+    scene->addChild(sprite);
+    Action* animate = sprite->runAction(Animate::create(animation));
+    ActionRunner::shared().update(1.6f);  // second loop, second frame
+    EXPECT_EQ(sprite->getContentSize(), Size(6, 6));
+    sprite->stopAction(animate);
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 20));
+    scene->onExit();
+}
+
+}  // namespace
+}  // namespace engine
