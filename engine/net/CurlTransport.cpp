@@ -25,6 +25,10 @@ std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* t
     return bytes;
 }
 
+int abortWhenClosing(void* closing, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(closing)->load() ? 1 : 0;
+}
+
 // The scheme in lower case when it is one we speak, else empty.
 std::string webScheme(std::string_view url) {
     const auto colon = url.find("://");
@@ -57,6 +61,10 @@ CurlTransport::CurlTransport(CurlSettings settings)
       immediate_(settings_.immediateWorkers),
       queued_(1) {
     initCurlOnce();
+}
+
+CurlTransport::~CurlTransport() {
+    closing_ = true;
 }
 
 CurlTransport::HandlePool::~HandlePool() {
@@ -117,6 +125,9 @@ HttpResult CurlTransport::perform(const std::string& url) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, settings_.userAgent.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenClosing);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &closing_);
 
     const CURLcode code = curl_easy_perform(curl);
     HttpResult result;

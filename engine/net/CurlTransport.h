@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -30,6 +31,8 @@ struct CurlSettings {
 class CurlTransport : public HttpTransport {
   public:
     explicit CurlTransport(CurlSettings settings);
+    // Running transfers are aborted (within about a second) so that closing never waits for a time-out.
+    ~CurlTransport() override;
 
     void start(const HttpTransfer& transfer, HttpFinish finish) override;
 
@@ -54,6 +57,7 @@ class CurlTransport : public HttpTransport {
 
     const CurlSettings settings_;
     const std::string pins_;
+    std::atomic<bool> closing_{false};
     HandlePool handles_;
     // Last, so the workers stop before the handles they use go away.
     TaskLane immediate_;

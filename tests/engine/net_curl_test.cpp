@@ -130,7 +130,7 @@ class CurlLoopbackTest : public ::testing::Test {
             {
                 // Holds every request until three are in at once, which only parallel senders achieve.
                 std::unique_lock lock(mutex);
-                changed.wait_for(lock, 3s, [this] { return active >= 3; });
+                changed.wait_for(lock, 3s, [this] { return maxActive >= 3; });
             }
             leave();
             res.set_content("gathered", "text/plain");
