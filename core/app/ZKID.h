@@ -1,6 +1,12 @@
 #pragma once
 
+namespace engine {
+class Value;
+}  // namespace engine
+
 namespace tolvar {
+
+class ZKLayer;
 
 // Screen identifiers; 0 is no screen.
 enum ZKID : int {
@@ -49,6 +55,10 @@ enum ZKID : int {
 
 inline constexpr int kFirstZKID = ZKID_SPLASH;
 inline constexpr int kLastZKID = ZKID_SERVICE_CODE;
+
+// The screen of `id`, autoreleased; null for identifiers outside the table and for screens this build
+// does not have.
+ZKLayer* __createZKLayer(ZKID id, const engine::Value& arg);
 
 // Touches of the bars as the navigator receives them; the two top values are also the tags of the
 // top bar's buttons, the bottom ones are the tab index plus 100.

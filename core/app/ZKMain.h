@@ -56,6 +56,8 @@ class ZKMain : public engine::Scene {
     void update(float dt) override;
     // Pushes the gesture check screen over the current one; scheduled once on return to the foreground.
     void updateMimaScreen(float dt);
+    // Runs updateMimaScreen once, `delay` seconds from now.
+    void scheduleMimaScreen(float delay);
 
     // Bars
     TopBar* getTopBar() const { return topBar_; }
