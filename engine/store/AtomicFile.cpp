@@ -13,6 +13,8 @@
 namespace engine {
 namespace {
 
+constexpr int kTempNameAttempts = 64;
+
 std::mutex& hookMutex() {
     static std::mutex m;
     return m;
@@ -63,8 +65,14 @@ bool interruptedBeforeRename(const std::string& tempPath) {
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view data) {
-    const std::string tempPath = tempPathFor(path);
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A crashed earlier run (whose process id came back) may have left a temp file of the same name.
+    std::string tempPath;
+    int fd = -1;
+    for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
+        tempPath = tempPathFor(path);
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         logLine("cannot create %s: %s", tempPath.c_str(), std::strerror(errno));
         return false;

@@ -218,8 +218,21 @@ TEST_F(AtomicWriteTest, InterruptedWriteLeavesThePreviousFileWhole) {
 TEST_F(AtomicWriteTest, StaleTempFilesNeitherBlockNorLeakIntoWrites) {
     const std::string path = folder.file("settings.xml");
     ASSERT_TRUE(files.writeString(path, "old"));
-    for (int i = 0; i < 3; ++i)
-        writeRaw(path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(i), "<plist><dict>");
+    // Learn the name the next temp file gets by interrupting a write, then occupy the names after it,
+    // as a crashed run with the same process id would have.
+    std::string abandoned;
+    setAtomicWriteInterruption([&](const std::string& tempPath) {
+        abandoned = tempPath;
+        return false;
+    });
+    ASSERT_FALSE(files.writeString(path, "lost"));
+    setAtomicWriteInterruption({});
+    const auto dash = abandoned.find_last_of('-');
+    ASSERT_NE(dash, std::string::npos);
+    const int used = std::stoi(abandoned.substr(dash + 1));
+    for (int next = used + 1; next <= used + 3; ++next)
+        writeRaw(abandoned.substr(0, dash + 1) + std::to_string(next), "<plist><dict>");
+
     ASSERT_TRUE(files.writeString(path, "new"));
     EXPECT_EQ(files.readString(path), "new");
     ASSERT_TRUE(files.writeString(path, "newer"));
