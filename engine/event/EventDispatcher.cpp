@@ -214,6 +214,16 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
     dispatch(event);
 }
 
+std::vector<EventListener*> EventDispatcher::touchOwners(int touchId) const {
+    std::vector<EventListener*> owners;
+    const auto it = touchOwners_.find(touchId);
+    if (it == touchOwners_.end()) return owners;
+    for (const Held& held : it->second) {
+        if (isLive(held)) owners.push_back(held.listener.get());
+    }
+    return owners;
+}
+
 void EventDispatcher::deliverTouch(TouchEvent& event) {
     Touch& touch = *event.getTouch();
     const TouchPhase phase = event.getPhase();

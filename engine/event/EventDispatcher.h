@@ -42,6 +42,10 @@ class EventDispatcher {
     void dispatchTouch(TouchPhase phase, Touch& touch);
     void dispatchKey(KeyCode code, bool pressed);
 
+    // The listeners that took the touch with this id and still hear it, in delivery order; empty
+    // once the touch has ended. Lets a test driver tell which listener a tap reached.
+    std::vector<EventListener*> touchOwners(int touchId) const;
+
     bool isDispatching() const { return depth_ > 0; }
     std::size_t listenerCount() const { return listeners_.size(); }
     // Forgets every listener and every touch in progress.
