@@ -3,8 +3,8 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -31,10 +31,11 @@ void appendIntKeyDict(pugi::xml_node parent, const ValueMapIntKey& map) {
     appendDict(parent, keyed);
 }
 
+// Shortest text that reads back as the same double.
 std::string formatReal(double v) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", v);
-    return buffer;
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
 void appendValue(pugi::xml_node parent, const Value& value) {
