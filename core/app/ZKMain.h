@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class ZKMain : public engine::Scene {
     static constexpr int kZDlgBox = 4;
     static constexpr int kZListDlgBox = 5;
 
+    // Makes the screen of an identifier; __createZKLayer unless replaced (tests bring their own screens).
+    using LayerFactory = std::function<ZKLayer*(ZKID, const engine::Value&)>;
+
     // Allocates the navigator; initZKMain builds it.
     static ZKMain* create();
     bool initZKMain();
@@ -51,6 +55,7 @@ class ZKMain : public engine::Scene {
     // The covered screens, bottom first.
     const std::vector<engine::Ref<ZKLayer>>& getLayerStack() const { return stack_; }
     bool isTransitioning() const { return transitioning_; }
+    void setLayerFactory(LayerFactory factory) { layerFactory_ = std::move(factory); }
 
     // Counts the SMS code countdown down.
     void update(float dt) override;
@@ -100,6 +105,7 @@ class ZKMain : public engine::Scene {
     ZKLayer* curLayer_ = nullptr;
     std::vector<engine::Ref<ZKLayer>> stack_;
     bool transitioning_ = false;
+    LayerFactory layerFactory_ = __createZKLayer;
 };
 
 }  // namespace tolvar
