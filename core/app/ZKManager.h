@@ -42,7 +42,9 @@ class ZKManager {
     // Null before startRun.
     ZKMain* getZKMain() const { return main_; }
 
-    // Read from the assets' settings.conf when the manager is created.
+    // The assets' settings.conf; empty settings (every value at its default) when it cannot be read.
+    static AppSettings readSettingsFile();
+    // Read with readSettingsFile when the manager is created.
     const AppSettings& getSettings() const { return settings_; }
     void setSettings(AppSettings settings) { settings_ = std::move(settings); }
 
