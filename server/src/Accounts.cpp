@@ -1,0 +1,83 @@
+#include "Accounts.h"
+
+#include "Crypto.h"
+#include "Settlement.h"
+
+namespace tolvar::server {
+namespace {
+
+constexpr const char* kAccountColumns =
+    "SELECT id, mobile_no, user_name, password_hash, IFNULL(trade_password_hash, ''), IFNULL(real_name, ''), "
+    "IFNULL(id_card_no, ''), share_code, IFNULL(used_share_code, ''), IFNULL(adviser_id, 0), balance_cents, "
+    "login_failures, login_locked_until, trade_failures, trade_locked_until, trade_verified_at, created_at "
+    "FROM accounts ";
+
+std::optional<Account> readAccount(Statement& statement) {
+    if (!statement.step()) return std::nullopt;
+    Account account;
+    account.id = statement.integer(0);
+    account.mobileNo = statement.text(1);
+    account.userName = statement.text(2);
+    account.passwordHash = statement.text(3);
+    account.tradePasswordHash = statement.text(4);
+    account.realName = statement.text(5);
+    account.idCardNo = statement.text(6);
+    account.shareCode = statement.text(7);
+    account.usedShareCode = statement.text(8);
+    account.adviserId = statement.integer(9);
+    account.balance = statement.integer(10);
+    account.loginFailures = statement.integer(11);
+    account.loginLockedUntil = statement.integer(12);
+    account.tradeFailures = statement.integer(13);
+    account.tradeLockedUntil = statement.integer(14);
+    account.tradeVerifiedAt = statement.integer(15);
+    account.createdAt = statement.integer(16);
+    return account;
+}
+
+}  // namespace
+
+bool isMobileNumber(const std::string& text) {
+    if (text.size() != 11 || text[0] != '1') return false;
+    for (const char ch : text)
+        if (ch < '0' || ch > '9') return false;
+    return true;
+}
+
+std::string maskMobile(const std::string& mobileNo) {
+    if (mobileNo.size() < 7) return "****";
+    return mobileNo.substr(0, 3) + "****" + mobileNo.substr(mobileNo.size() - 4);
+}
+
+bool isAcceptablePassword(const std::string& password) {
+    return password.size() >= 6 && password.size() <= 20;
+}
+
+std::optional<Account> findAccountByMobile(Database& db, const std::string& mobileNo) {
+    auto statement = db.prepare(std::string(kAccountColumns) + "WHERE mobile_no = ?");
+    statement.bind(1, mobileNo);
+    return readAccount(statement);
+}
+
+std::optional<Account> findAccountById(Database& db, std::int64_t id) {
+    auto statement = db.prepare(std::string(kAccountColumns) + "WHERE id = ?");
+    statement.bind(1, id);
+    return readAccount(statement);
+}
+
+Account requireAccount(EndpointRequest& request, const std::string& mobileParam) {
+    auto account = findAccountByMobile(request.db, request.param(mobileParam));
+    if (!account) throw Refusal("该手机号码尚未注册");
+    return *account;
+}
+
+Account requireSession(EndpointRequest& request, const std::string& mobileParam) {
+    auto account = findAccountByMobile(request.db, request.param(mobileParam));
+    if (!account || !constantTimeEquals(account->userName, request.param("userName")))
+        throw Refusal("登录状态已失效，请重新登录");
+    if (settleDueItems(request.db, account->id, request.now))
+        account = findAccountById(request.db, account->id);
+    return *account;
+}
+
+}  // namespace tolvar::server

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Endpoint.h"
+#include "Money.h"
+
+namespace tolvar::server {
+
+struct Account {
+    std::int64_t id = 0;
+    std::string mobileNo;
+    std::string userName;
+    std::string passwordHash;
+    std::string tradePasswordHash;
+    std::string realName;
+    std::string idCardNo;
+    std::string shareCode;
+    std::string usedShareCode;
+    std::int64_t adviserId = 0;
+    Cents balance = 0;
+    std::int64_t loginFailures = 0;
+    std::int64_t loginLockedUntil = 0;
+    std::int64_t tradeFailures = 0;
+    std::int64_t tradeLockedUntil = 0;
+    std::int64_t tradeVerifiedAt = 0;
+    std::int64_t createdAt = 0;
+
+    bool hasTradePassword() const { return !tradePasswordHash.empty(); }
+    bool hasIdentity() const { return !idCardNo.empty(); }
+};
+
+bool isMobileNumber(const std::string& text);
+// "138****5678", for log lines.
+std::string maskMobile(const std::string& mobileNo);
+
+std::optional<Account> findAccountByMobile(Database& db, const std::string& mobileNo);
+std::optional<Account> findAccountById(Database& db, std::int64_t id);
+
+// The account a request acts for when the screen sends only a mobile number.
+Account requireAccount(EndpointRequest& request, const std::string& mobileParam = "mobileNo");
+// The account of a logged-in user: the mobile number and the user name the login handed out must
+// belong together. Items that fell due (maturities, redemptions, expiries) are settled first.
+Account requireSession(EndpointRequest& request, const std::string& mobileParam = "mobileNo");
+
+// The login password rule of the app: 6 to 20 bytes.
+bool isAcceptablePassword(const std::string& password);
+
+}  // namespace tolvar::server

@@ -1,0 +1,107 @@
+#include "ApiRoutes.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "PaymentOrders.h"
+#include "TestHooks.h"
+
+namespace tolvar::server {
+namespace {
+
+constexpr const char* kJson = "application/json; charset=utf-8";
+
+// Query parameters as a map; a name given twice makes the request malformed.
+bool collectParams(const httplib::Request& request, QueryParams& params) {
+    for (const auto& [name, value] : request.params)
+        if (!params.emplace(name, value).second) return false;
+    return true;
+}
+
+std::string elapsedMs(std::chrono::steady_clock::time_point start) {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fms", ms);
+    return text;
+}
+
+Reply refusedAuth(AuthFailure failure) {
+    Reply reply;
+    reply.code = envelopeCode(failure);
+    reply.statusWord = describe(failure);
+    reply.set("errorMsg", "请求校验失败");
+    return reply;
+}
+
+std::string answerPaymentNotice(const httplib::Request& request, httplib::Response& response,
+                                ServerContext& context) {
+    rapidjson::Document notice;
+    notice.Parse(request.body.c_str(), request.body.size());
+    PaymentFields fields;
+    if (!notice.HasParseError() && notice.IsObject())
+        for (const auto& member : notice.GetObject())
+            if (member.value.IsString()) fields[member.name.GetString()] = member.value.GetString();
+    const NoticeResult result =
+        fields.empty() ? NoticeResult::BadSignature
+                       : applyPaymentNotice(context, context.db(), fields, context.clock().now());
+    const bool accepted = result == NoticeResult::Credited || result == NoticeResult::AlreadyCredited;
+    response.set_content(accepted ? R"({"ret_code":"0000","ret_msg":"交易成功"})"
+                                  : R"({"ret_code":"9999","ret_msg":"通知校验失败"})",
+                         kJson);
+    return accepted ? "notice_accepted" : "notice_rejected";
+}
+
+}  // namespace
+
+std::string answerSignedRequest(const httplib::Request& request, httplib::Response& response,
+                                ServerContext& context, const Router& router) {
+    QueryParams params;
+    Reply reply;
+    if (!collectParams(request, params)) {
+        reply = refusedAuth(AuthFailure::Malformed);
+    } else if (const auto failure =
+                   checkRequest(params, context.config().signingKey, std::time(nullptr),
+                                ServerContext::kRequestWindowSeconds, context.replayGuard())) {
+        reply = refusedAuth(*failure);
+    } else {
+        try {
+            reply = router.dispatch(request.path, params, context);
+        } catch (const std::exception& error) {
+            context.log().line("error in " + request.path + ": " + error.what());
+            reply = Reply();
+            reply.code = 500;
+            reply.statusWord = "server_error";
+            reply.set("errorMsg", "服务繁忙，请稍后重试");
+        }
+    }
+    response.set_content(writeEnvelope(reply, context.config().signingKey), kJson);
+    return reply.statusWord.empty() ? std::to_string(reply.code) : reply.statusWord;
+}
+
+void installApiRoutes(httplib::Server& server, ServerContext& context, const Router& router) {
+    server.Get(R"(/.*)", [&](const httplib::Request& request, httplib::Response& response) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string status;
+        if (router.knows(request.path)) {
+            status = answerSignedRequest(request, response, context, router);
+        } else if (!answerTestHook(request, response, context, status)) {
+            response.status = 404;
+            status = "not_found";
+        }
+        context.log().line("GET " + request.path + " " + status + " " + elapsedMs(start));
+    });
+    server.Post(R"(/.*)", [&](const httplib::Request& request, httplib::Response& response) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string status;
+        if (request.path == "/payNotice.bl") {
+            status = answerPaymentNotice(request, response, context);
+        } else {
+            response.status = 404;
+            status = "not_found";
+        }
+        context.log().line("POST " + request.path + " " + status + " " + elapsedMs(start));
+    });
+}
+
+}  // namespace tolvar::server

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace tolvar::server {
+
+// The clock of the business rules (value dates, maturities, code expiry). Tests can move it forward;
+// request timestamps are always checked against the real clock.
+class BusinessClock {
+  public:
+    std::int64_t now() const { return static_cast<std::int64_t>(std::time(nullptr)) + offset_.load(); }
+    void advance(std::int64_t seconds) { offset_ += seconds; }
+
+    // Local calendar day number (days since 1970-01-01 in local time) of an instant.
+    static std::int64_t dayOf(std::int64_t instant);
+    // Local midnight that starts a day number.
+    static std::int64_t startOfDay(std::int64_t day);
+    static std::string formatDay(std::int64_t day);          // "2024-05-01"
+    static std::string formatInstant(std::int64_t instant);  // "2024-05-01 13:45:10"
+    static std::string formatCompact(std::int64_t instant);  // "20240501134510"
+
+  private:
+    std::atomic<std::int64_t> offset_{0};
+};
+
+}  // namespace tolvar::server

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tolvar::server {
+
+struct BirthDate {
+    int year;
+    int month;
+    int day;
+};
+
+// The birth date of an 18-character national ID number whose check character is right, or nullopt.
+std::optional<BirthDate> validIdCardBirthDate(const std::string& idCardNo);
+// The first two digits name a province-level region that issues ID numbers.
+bool hasKnownRegion(const std::string& idCardNo);
+bool isAdultOn(const BirthDate& birth, int year, int month, int day);
+// 2 to 10 Chinese characters (a middle dot allowed), as the app's name field accepts.
+bool isAcceptableRealName(const std::string& name);
+
+}  // namespace tolvar::server

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Database.h"
+
+namespace tolvar::server {
+
+// Products of 30, 90, 180 and 360 days, banks, provinces and cities and one adviser; only into an
+// empty database, so restarts keep what users changed.
+void seedIfEmpty(Database& db);
+
+}  // namespace tolvar::server

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "BusinessClock.h"
+#include "Database.h"
+#include "RequestAuth.h"
+#include "ServiceLog.h"
+
+namespace tolvar::server {
+
+struct ServerConfig {
+    std::string dataDir;
+    std::string signingKey;
+    std::string publicApiBase;  // used in addresses the service hands out (payment notification)
+    std::string publicWebBase;  // bank logos, contract pages, download page
+    std::string latestVersion = "1.0.0";
+    bool exposeCodes = false;
+};
+
+// Codes as the simulated handset received them; kept only when tests asked for them.
+class CodeOutbox {
+  public:
+    void deliver(const std::string& mobileNo, const std::string& busiType, const std::string& code);
+    std::optional<std::string> latest(const std::string& mobileNo, const std::string& busiType) const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> codes_;
+};
+
+// Everything the endpoints share. Each worker thread gets its own database connection.
+class ServerContext {
+  public:
+    ServerContext(ServerConfig config, std::string codeKey, std::string providerKey);
+
+    const ServerConfig& config() const { return config_; }
+    Database& db();
+    BusinessClock& clock() { return clock_; }
+    ReplayGuard& replayGuard() { return replayGuard_; }
+    ServiceLog& log() { return log_; }
+    CodeOutbox& outbox() { return outbox_; }
+    const std::string& codeKey() const { return codeKey_; }
+    const std::string& providerKey() const { return providerKey_; }
+    std::string databasePath() const { return config_.dataDir + "/tolvar.db"; }
+
+    static constexpr std::int64_t kRequestWindowSeconds = 300;
+    static constexpr const char* kPartnerId = "201512300000012345";
+
+  private:
+    ServerConfig config_;
+    std::string codeKey_;
+    std::string providerKey_;
+    BusinessClock clock_;
+    ReplayGuard replayGuard_{2 * kRequestWindowSeconds};
+    ServiceLog log_;
+    CodeOutbox outbox_;
+    std::mutex connectionsMutex_;
+    std::map<std::thread::id, std::unique_ptr<Database>> connections_;
+};
+
+}  // namespace tolvar::server

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tolvar::server {
+
+struct ServerOptions {
+    std::string dataDir;
+    int apiPort = 8443;  // 0 picks a free port; the chosen one is printed on the ready line
+    int webPort = 8080;
+    std::string certFile;
+    std::string keyFile;
+    std::string settingsFile;
+    std::string webRoot;
+    std::string latestVersion = "1.0.0";
+    bool reset = false;
+    bool exposeCodes = false;
+};
+
+std::string usage();
+// Null with a message in `error` for unknown options or missing values.
+std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& error);
+
+}  // namespace tolvar::server

@@ -1,0 +1,36 @@
+#include "TestHooks.h"
+
+#include "Money.h"
+
+namespace tolvar::server {
+
+bool answerTestHook(const httplib::Request& request, httplib::Response& response, ServerContext& context,
+                    std::string& status) {
+    if (!context.config().exposeCodes || request.remote_addr != "127.0.0.1") return false;
+    if (request.path == "/test/sms_code") {
+        const auto code =
+            context.outbox().latest(request.get_param_value("mobileNo"), request.get_param_value("busiType"));
+        status = code ? "test_code" : "test_no_code";
+        if (!code) {
+            response.status = 404;
+            return true;
+        }
+        response.set_content("{\"code\":\"" + *code + "\"}", "application/json");
+        return true;
+    }
+    if (request.path == "/test/advance_clock") {
+        const auto seconds = parseWholeYuan(request.get_param_value("seconds"));
+        if (!seconds) {
+            response.status = 400;
+            status = "test_bad_request";
+            return true;
+        }
+        context.clock().advance(*seconds);
+        response.set_content("{\"now\":" + std::to_string(context.clock().now()) + "}", "application/json");
+        status = "test_clock";
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tolvar::server

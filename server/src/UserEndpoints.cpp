@@ -1,0 +1,263 @@
+#include "Accounts.h"
+#include "Crypto.h"
+#include "Endpoints.h"
+#include "ExperienceMoney.h"
+#include "SmsCodes.h"
+
+namespace tolvar::server {
+namespace {
+
+constexpr int kLoginAttempts = 5;
+constexpr std::int64_t kLockSeconds = 15 * 60;
+
+Reply checkMobileNo(EndpointRequest& request) {
+    if (findAccountByMobile(request.db, request.param("mobileNo")))
+        return Reply::status("mobileno_registered", "该手机号码已注册");
+    return Reply::status("mobileno_unregistered", "该手机号码尚未注册");
+}
+
+std::string uniqueValue(Database& db, const std::string& column, const std::function<std::string()>& make) {
+    for (;;) {
+        std::string candidate = make();
+        auto taken = db.prepare("SELECT 1 FROM accounts WHERE " + column + " = ?");
+        taken.bind(1, candidate);
+        if (!taken.step()) return candidate;
+    }
+}
+
+void addUserMembers(Reply& reply, Database& db, const Account& account) {
+    std::string serviceCode;
+    if (account.adviserId != 0) {
+        auto adviser = db.prepare("SELECT service_code FROM advisers WHERE id = ?");
+        adviser.bind(1, account.adviserId);
+        if (adviser.step()) serviceCode = adviser.text(0);
+    }
+    auto card = db.prepare("SELECT 1 FROM cards WHERE account_id = ?");
+    card.bind(1, account.id);
+    const bool hasCard = card.step();
+    reply.set("mobileNo", account.mobileNo)
+        .set("userNm", account.userName)
+        .set("userIdcardNo", account.idCardNo)
+        .set("userRealName", account.realName)
+        .set("inviteCode", serviceCode)
+        .set("shareCode", account.shareCode)
+        .set("hasTradePw", account.hasTradePassword() ? "Y" : "N")
+        .set("bindBankCardYn", hasCard ? "Y" : "N");
+}
+
+Reply registUser(EndpointRequest& request) {
+    const std::string& mobileNo = request.param("mobileNo");
+    const std::string& password = request.param("userPw");
+    if (!isMobileNumber(mobileNo)) throw Refusal("请输入正确的手机号");
+    if (!isAcceptablePassword(password)) throw Refusal("请输入6-20位字母、数字和符号");
+    if (findAccountByMobile(request.db, mobileNo))
+        return Reply::status("regist_mobileno_registered", "该手机号码已注册，请直接登录");
+
+    switch (checkCode(request.context, request.db, mobileNo, request.param("smsCode"), "reg", request.now)) {
+        case CodeCheck::Matched:
+            break;
+        case CodeCheck::Wrong:
+            return Reply::status("regist_smscode_wrong", "验证码错误，请重新输入");
+        case CodeCheck::Expired:
+            return Reply::status("regist_smscode_expire", "验证码已失效，请重新获取");
+    }
+
+    const std::string passwordHash = hashPassword(password);
+    {
+        WriteTransaction transaction(request.db);
+        if (findAccountByMobile(request.db, mobileNo))
+            return Reply::status("regist_mobileno_registered", "该手机号码已注册，请直接登录");
+        const std::string userName = uniqueValue(request.db, "user_name", [] {
+            return "TV" + randomFrom("ABCDEFGHJKLMNPQRSTUVWXYZ23456789", 10);
+        });
+        const std::string shareCode = uniqueValue(request.db, "share_code", [] { return randomDigits(6); });
+        request.db
+            .prepare(
+                "INSERT INTO accounts (mobile_no, user_name, password_hash, share_code, client_side, "
+                "created_at) VALUES (?, ?, ?, ?, ?, ?)")
+            .bindAll(mobileNo, userName, passwordHash, shareCode, request.param("clientSide"), request.now)
+            .run();
+        grantExperienceMoney(request.db, request.db.lastInsertId(), kRegistrationBonusName,
+                             kRegistrationBonus, request.now);
+        consumeCode(request.db, mobileNo, "reg");
+        transaction.commit();
+    }
+    Reply reply = Reply::status("regist_success", "注册成功");
+    addUserMembers(reply, request.db, *findAccountByMobile(request.db, mobileNo));
+    return reply;
+}
+
+// Checks a login password with the lock-out rule; the failure text is set when it does not match.
+bool passwordAccepted(EndpointRequest& request, const Account& account, const std::string& password,
+                      std::string& failure) {
+    if (account.loginLockedUntil > request.now) {
+        failure = "密码错误次数过多，请15分钟后再试";
+        return false;
+    }
+    if (verifyPassword(password, account.passwordHash)) {
+        request.db.prepare("UPDATE accounts SET login_failures = 0 WHERE id = ?").bind(1, account.id).run();
+        return true;
+    }
+    const bool lock = account.loginFailures + 1 >= kLoginAttempts;
+    request.db
+        .prepare(
+            "UPDATE accounts SET login_failures = CASE WHEN ?1 THEN 0 ELSE login_failures + 1 END, "
+            "login_locked_until = CASE WHEN ?1 THEN ?2 ELSE login_locked_until END WHERE id = ?3")
+        .bindAll(lock ? 1 : 0, request.now + kLockSeconds, account.id)
+        .run();
+    failure = lock ? "密码错误次数过多，请15分钟后再试" : "手机号或登录密码错误";
+    return false;
+}
+
+Reply login(EndpointRequest& request) {
+    const auto account = findAccountByMobile(request.db, request.param("loginId"));
+    if (!account) return Reply::status("login_fail", "手机号或登录密码错误");
+    std::string failure;
+    if (!passwordAccepted(request, *account, request.param("userPw"), failure))
+        return Reply::status("login_fail", failure);
+    Reply reply = Reply::status("login_success", "登录成功");
+    addUserMembers(reply, request.db, *account);
+    return reply;
+}
+
+Reply resetUserPassword(EndpointRequest& request) {
+    const Account account = requireAccount(request);
+    const std::string& password = request.param("userPw");
+    if (!isAcceptablePassword(password))
+        return Reply::status("reset_passwd_fail", "请输入6-20位字母、数字和符号");
+    const std::string passwordHash = hashPassword(password);
+    WriteTransaction transaction(request.db);
+    if (!hasVerifiedCode(request.db, account.mobileNo, "mod", request.now))
+        return Reply::status("reset_passwd_fail", "请先完成短信验证");
+    request.db
+        .prepare(
+            "UPDATE accounts SET password_hash = ?, login_failures = 0, login_locked_until = 0 WHERE id = ?")
+        .bindAll(passwordHash, account.id)
+        .run();
+    consumeCode(request.db, account.mobileNo, "mod");
+    transaction.commit();
+    return Reply::status("reset_passwd_success", "密码重置成功");
+}
+
+Reply modUserPassword(EndpointRequest& request) {
+    const Account account = requireAccount(request);
+    std::string failure;
+    if (!passwordAccepted(request, account, request.param("oldPw"), failure))
+        return Reply::status("pw_fail", failure == "手机号或登录密码错误" ? "原登录密码错误" : failure);
+    const std::string& newPassword = request.param("newPw");
+    if (!isAcceptablePassword(newPassword)) return Reply::status("pw_fail", "请输入6-20位字母、数字和符号");
+    request.db.prepare("UPDATE accounts SET password_hash = ? WHERE id = ?")
+        .bindAll(hashPassword(newPassword), account.id)
+        .run();
+    return Reply::status("mod_success", "密码修改成功");
+}
+
+Reply checkUserPassword(EndpointRequest& request) {
+    const Account account = requireSession(request);
+    std::string failure;
+    if (!passwordAccepted(request, account, request.param("userPw"), failure))
+        return Reply::status("pw_fail", failure);
+    return Reply::status("pw_success", "密码正确");
+}
+
+Reply changeBindMobile(EndpointRequest& request) {
+    const Account account = requireSession(request, "oldMobileNo");
+    const std::string& newMobileNo = request.param("newMobileNo");
+    if (!isMobileNumber(newMobileNo)) throw Refusal("请输入正确的手机号");
+    WriteTransaction transaction(request.db);
+    if (findAccountByMobile(request.db, newMobileNo)) throw Refusal("该手机号码已注册");
+    if (!hasVerifiedCode(request.db, account.mobileNo, "mod", request.now) ||
+        !hasVerifiedCode(request.db, newMobileNo, "reg", request.now))
+        throw Refusal("请先完成原手机号和新手机号的短信验证");
+    request.db.prepare("UPDATE accounts SET mobile_no = ? WHERE id = ?")
+        .bindAll(newMobileNo, account.id)
+        .run();
+    consumeCode(request.db, account.mobileNo, "mod");
+    consumeCode(request.db, newMobileNo, "reg");
+    transaction.commit();
+    Reply reply = Reply::status("change_success", "手机号修改成功");
+    reply.set("newMobileNo", newMobileNo);
+    return reply;
+}
+
+void addAdviser(Reply& reply, Database& db, std::int64_t adviserId) {
+    std::string name, phone;
+    auto adviser = db.prepare("SELECT name, phone FROM advisers WHERE id = ?");
+    adviser.bind(1, adviserId);
+    if (adviser.step()) {
+        name = adviser.text(0);
+        phone = adviser.text(1);
+    }
+    reply.set("empNm", name).set("empPhone", phone);
+}
+
+Reply getEmpInfo(EndpointRequest& request) {
+    const Account account = requireSession(request);
+    Reply reply = Reply::status(account.adviserId ? "emp_found" : "emp_none", "");
+    addAdviser(reply, request.db, account.adviserId);
+    return reply;
+}
+
+Reply bindEmpInvite(EndpointRequest& request) {
+    const Account account = requireAccount(request);
+    Reply reply;
+    auto adviser = request.db.prepare("SELECT id FROM advisers WHERE service_code = ?");
+    adviser.bind(1, request.param("inviteCode"));
+    if (!adviser.step()) {
+        reply.set("errorMsg", "服务码不存在，请向店员确认");
+        reply.statusWord = "emp_unknown";
+        return reply;
+    }
+    const std::int64_t adviserId = adviser.integer(0);
+    if (account.adviserId != 0 && account.adviserId != adviserId) {
+        reply.set("errorMsg", "您已绑定理财顾问");
+        reply.statusWord = "emp_already_bound";
+        return reply;
+    }
+    request.db.prepare("UPDATE accounts SET adviser_id = ? WHERE id = ?")
+        .bindAll(adviserId, account.id)
+        .run();
+    reply.set("errorMsg", "");
+    reply.statusWord = "emp_bound";
+    addAdviser(reply, request.db, adviserId);
+    return reply;
+}
+
+Reply bindShareUserInvite(EndpointRequest& request) {
+    const Account account = requireAccount(request);
+    const std::string& shareCode = request.param("inviteCode");
+    WriteTransaction transaction(request.db);
+    auto owner = request.db.prepare("SELECT id FROM accounts WHERE share_code = ?");
+    owner.bind(1, shareCode);
+    if (!owner.step()) throw Refusal("分享码不存在");
+    const std::int64_t ownerId = owner.integer(0);
+    if (ownerId == account.id) throw Refusal("不能使用自己的分享码");
+    if (!findAccountById(request.db, account.id)->usedShareCode.empty())
+        throw Refusal("您已领取过分享体验金");
+    request.db.prepare("UPDATE accounts SET used_share_code = ? WHERE id = ?")
+        .bindAll(shareCode, account.id)
+        .run();
+    grantExperienceMoney(request.db, account.id, kShareBonusName, kShareBonus, request.now);
+    grantExperienceMoney(request.db, ownerId, kShareBonusName, kShareBonus, request.now);
+    transaction.commit();
+    return Reply::status("bind_success", "200元分享体验金已放入体验金");
+}
+
+}  // namespace
+
+EndpointList userEndpoints() {
+    return {
+        {"/user/check_mobile_no.bl", {"mobileNo"}, {}, checkMobileNo},
+        {"/user/regist_user.bl", {"mobileNo", "smsCode", "userPw"}, {"clientSide"}, registUser},
+        {"/user/login.bl", {"loginId", "userPw"}, {}, login},
+        {"/user/reset_user_passwd.bl", {"mobileNo", "userPw"}, {}, resetUserPassword},
+        {"/user/mod_user_passwd.bl", {"mobileNo", "oldPw", "newPw"}, {}, modUserPassword},
+        {"/user/check_user_passwd.bl", {"mobileNo", "userName", "userPw"}, {}, checkUserPassword},
+        {"/user/changeBindMobile.bl", {"oldMobileNo", "userName", "newMobileNo"}, {}, changeBindMobile},
+        {"/user/getEmpInfo.bl", {"mobileNo", "userName"}, {}, getEmpInfo},
+        {"/user/bindEmpInvite.bl", {"mobileNo", "inviteCode"}, {}, bindEmpInvite},
+        {"/user/bindShareUserInvite.bl", {"mobileNo", "inviteCode"}, {}, bindShareUserInvite},
+    };
+}
+
+}  // namespace tolvar::server

@@ -1,0 +1,57 @@
+#include "WebRoutes.h"
+
+#include "JsonRows.h"
+#include "PaymentProvider.h"
+#include "net/CheckText.h"
+
+namespace tolvar::server {
+
+void installWebRoutes(httplib::Server& server, ServerContext& context, const WebSite& site) {
+    server.Get(R"(/.*)", [&](const httplib::Request& request, httplib::Response& response) {
+        std::string status = "page";
+        if (request.path == "/app.bl") {
+            response.set_content(WebSite::shareLandingPage(request.get_param_value("shareCode"),
+                                                           "请在应用商店搜索“Tolvar”下载"),
+                                 "text/html; charset=utf-8");
+        } else if (const WebFile* file = site.find(request.path)) {
+            response.set_content(file->bytes, file->contentType);
+        } else {
+            response.status = 404;
+            status = "not_found";
+        }
+        context.log().line("WEB GET " + request.path + " " + status);
+    });
+    server.Post("/llpay/pay", [&](const httplib::Request& request, httplib::Response& response) {
+        rapidjson::Document input;
+        input.Parse(request.body.c_str(), request.body.size());
+        PaymentFields order;
+        std::string outcome;
+        if (!input.HasParseError() && input.IsObject()) {
+            for (const auto& member : input.GetObject()) {
+                if (!member.value.IsString()) continue;
+                const std::string name = member.name.GetString();
+                (name == "outcome" ? outcome : order[name]) = member.value.GetString();
+            }
+        }
+        if (order.empty()) {
+            response.status = 400;
+            context.log().line("WEB POST /llpay/pay bad_request");
+            return;
+        }
+        const PaymentFields result =
+            simulatePayment(context, context.db(), order, outcome, context.clock().now());
+        Reply holder;
+        response.set_content(writeCheckText(makeObject(holder, {{"ret_flag", result.at("ret_flag")},
+                                                                {"no_order", result.at("no_order")},
+                                                                {"money_order", result.at("money_order")},
+                                                                {"result_pay", result.at("result_pay")},
+                                                                {"dt_order", result.at("dt_order")},
+                                                                {"ret_msg", result.at("ret_msg")},
+                                                                {"oid_paybill", result.at("oid_paybill")}})),
+                             "application/json; charset=utf-8");
+        context.log().line("WEB POST /llpay/pay " +
+                           std::string(result.at("ret_flag") == "Y" ? "paid" : "not_paid"));
+    });
+}
+
+}  // namespace tolvar::server
