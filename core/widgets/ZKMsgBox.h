@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/app/ZKMain.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
+
+namespace tolvar {
+
+// Message box kinds, declared opaquely by the navigator.
+enum ZKMSG : int {
+    MSG_NOTICE = 0,    // one full-width button
+    MSG_CONFIRM = 1,   // ok on the right, cancel on the left
+    MSG_PASSWORD = 2,  // as MSG_CONFIRM, with a password field
+    MSG_ICON = 3,      // icon, left-aligned message, one button and a close cross
+};
+
+// The app's modal dialog: a centred panel over a dimmed screen that swallows every touch until one
+// of its buttons is pressed. Made only by ZKMain::showMsgBox; closes itself on the first press.
+class ZKMsgBox : public engine::LayerColor {
+  public:
+    // Button tags, handed to the callback as its code.
+    static constexpr int kOkCode = 0;
+    static constexpr int kCancelCode = 1;
+
+    // (code, validation message, password input); set by the caller on the box it was given.
+    using Callback =
+        std::function<void(int code, const std::string& validationMessage, const std::string& input)>;
+    Callback callback;
+
+    // Null when the box cannot be built (a missing picture or font, or a kind this build lacks).
+    static ZKMsgBox* create(ZKMSG kind, const std::string& title, const std::string& text,
+                            const std::string& okText, const std::string& cancelText,
+                            const std::string& icon);
+    using engine::LayerColor::init;
+    bool init(ZKMSG kind, const std::string& title, const std::string& text, const std::string& okText,
+              const std::string& cancelText, const std::string& icon);
+
+    // The password field's verdict for MSG_PASSWORD; "" for the other kinds.
+    std::string checkValidation();
+    // The typed password for MSG_PASSWORD; "" for the other kinds.
+    std::string getPwdInput();
+    // The handler of every button; acts when a touch ends on it.
+    void btnTouched(engine::Widget* sender, engine::TouchEventType type);
+
+    ZKMSG getKind() const { return kind_; }
+    engine::Label* getMessageLabel() const { return messageLabel_; }
+    // The panel behind the texts; the buttons sit below its bottom edge.
+    engine::Node* getPanel() const { return panel_; }
+
+  private:
+    // Closes this box through the navigator when it is the one the navigator holds.
+    void close();
+
+    ZKMSG kind_ = MSG_NOTICE;
+    engine::Label* messageLabel_ = nullptr;
+    engine::Node* panel_ = nullptr;
+};
+
+}  // namespace tolvar
