@@ -1,0 +1,183 @@
+#include "engine/ui/Widget.h"
+
+#include "engine/event/EventDispatcher.h"
+
+namespace engine {
+
+bool Widget::init() {
+    listener_ = TouchListener::create();
+    if (!listener_) return false;
+    listener_->setSwallowTouches(swallowTouches_);
+    listener_->onTouchBegan = [this](Touch* touch, TouchEvent* event) { return onTouchBegan(touch, event); };
+    listener_->onTouchMoved = [this](Touch* touch, TouchEvent* event) { onTouchMoved(touch, event); };
+    listener_->onTouchEnded = [this](Touch* touch, TouchEvent* event) { onTouchEnded(touch, event); };
+    listener_->onTouchCancelled = [this](Touch* touch, TouchEvent* event) { onTouchCancelled(touch, event); };
+    listener_->setEnabled(false);
+    return true;
+}
+
+Widget::~Widget() {
+    if (listener_) EventDispatcher::shared().removeListener(listener_.get());
+}
+
+void Widget::registerListener() {
+    if (listener_ && !listener_->isRegistered())
+        EventDispatcher::shared().addListenerForNode(listener_.get(), this);
+}
+
+void Widget::onEnter() {
+    Node::onEnter();
+    // A cleanup on removal drops the listener; a widget put back in the tree takes touches again.
+    if (touchEnabled_) registerListener();
+}
+
+void Widget::setTouchEnabled(bool enabled) {
+    if (!listener_) return;
+    touchEnabled_ = enabled;
+    listener_->setEnabled(enabled);
+    if (enabled) {
+        registerListener();
+    } else if (isTouchHeld()) {
+        cancelTouch();
+        heldTouchId_ = -1;
+        touchCancelled_ = false;
+    }
+}
+
+void Widget::setSwallowTouches(bool swallow) {
+    swallowTouches_ = swallow;
+    if (listener_) listener_->setSwallowTouches(swallow);
+}
+
+void Widget::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled && isTouchHeld()) cancelTouch();
+    setBright(enabled);
+}
+
+void Widget::setBright(bool bright) {
+    bright_ = bright;
+    updateLook();
+}
+
+void Widget::setHighlighted(bool highlighted) {
+    if (highlighted == highlighted_) return;
+    highlighted_ = highlighted;
+    updateLook();
+}
+
+void Widget::updateLook() {
+    if (!bright_) {
+        onPressStateChangedToDisabled();
+    } else if (highlighted_) {
+        onPressStateChangedToPressed();
+    } else {
+        onPressStateChangedToNormal();
+    }
+}
+
+void Widget::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    onSizeChanged();
+}
+
+bool Widget::hitTest(Vec2 worldPoint) const {
+    const Vec2 local = convertToNodeSpace(worldPoint);
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height).contains(local);
+}
+
+bool Widget::isInsideClippingAncestors(Vec2 worldPoint) const {
+    for (const Node* p = getParent(); p != nullptr; p = p->getParent()) {
+        if (!p->clipsChildren()) continue;
+        const Size& size = p->getContentSize();
+        if (!p->nodeToWorldTransform().applyToRect({0, 0, size.width, size.height}).contains(worldPoint))
+            return false;
+    }
+    return true;
+}
+
+Widget* Widget::ancestorWidget() const {
+    for (Node* p = getParent(); p != nullptr; p = p->getParent()) {
+        if (auto* widget = dynamic_cast<Widget*>(p)) return widget;
+    }
+    return nullptr;
+}
+
+void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    if (!propagateTouches_) return;
+    if (Widget* above = ancestorWidget()) above->interceptTouchEvent(type, sender, touch);
+}
+
+void Widget::propagateToAncestor(TouchEventType type, Touch* touch) {
+    if (!propagateTouches_) return;
+    if (Widget* above = ancestorWidget()) above->interceptTouchEvent(type, this, touch);
+}
+
+void Widget::sendTouchEvent(TouchEventType type) {
+    if (!touchCallback_) return;
+    // A copy: the callback may replace itself or free this widget's last owner.
+    const TouchCallback callback = touchCallback_;
+    callback(this, type);
+}
+
+void Widget::cancelTouch() {
+    if (!isTouchHeld() || touchCancelled_) return;
+    touchCancelled_ = true;
+    setHighlighted(false);
+    sendTouchEvent(TouchEventType::Canceled);
+}
+
+bool Widget::onTouchBegan(Touch* touch, TouchEvent*) {
+    if (!enabled_ || !touchEnabled_ || isTouchHeld()) return false;
+    const Vec2 point = touch->getLocation();
+    if (!hitTest(point) || !isInsideClippingAncestors(point)) return false;
+    const Ref<Node> keep(this);
+    heldTouchId_ = touch->getId();
+    touchCancelled_ = false;
+    touchBegan_ = touchMoved_ = point;
+    propagateToAncestor(TouchEventType::Began, touch);
+    if (touchCancelled_) return true;
+    setHighlighted(true);
+    sendTouchEvent(TouchEventType::Began);
+    return true;
+}
+
+void Widget::onTouchMoved(Touch* touch, TouchEvent*) {
+    if (touch->getId() != heldTouchId_) return;
+    const Ref<Node> keep(this);
+    touchMoved_ = touch->getLocation();
+    propagateToAncestor(TouchEventType::Moved, touch);
+    if (touchCancelled_ || !isTouchHeld()) return;
+    setHighlighted(hitTest(touchMoved_) && isInsideClippingAncestors(touchMoved_));
+    sendTouchEvent(TouchEventType::Moved);
+}
+
+void Widget::onTouchEnded(Touch* touch, TouchEvent*) {
+    if (touch->getId() != heldTouchId_) return;
+    const Ref<Node> keep(this);
+    touchEnded_ = touch->getLocation();
+    propagateToAncestor(TouchEventType::Ended, touch);
+    const bool cancelled = touchCancelled_;
+    heldTouchId_ = -1;
+    touchCancelled_ = false;
+    if (cancelled) return;
+    const bool inside = highlighted_;
+    setHighlighted(false);
+    sendTouchEvent(inside ? TouchEventType::Ended : TouchEventType::Canceled);
+}
+
+void Widget::onTouchCancelled(Touch* touch, TouchEvent*) {
+    if (touch->getId() != heldTouchId_) return;
+    const Ref<Node> keep(this);
+    touchEnded_ = touch->getLocation();
+    propagateToAncestor(TouchEventType::Canceled, touch);
+    const bool cancelled = touchCancelled_;
+    heldTouchId_ = -1;
+    touchCancelled_ = false;
+    if (cancelled) return;
+    setHighlighted(false);
+    sendTouchEvent(TouchEventType::Canceled);
+}
+
+}  // namespace engine
