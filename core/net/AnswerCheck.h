@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <rapidjson/document.h>
+
+namespace tolvar {
+
+// What a parsed answer envelope means for the screen that asked and for the user.
+struct AnswerVerdict {
+    // The body to hand to the screen; null when the screen gets a JSON null.
+    const rapidjson::Value* body = nullptr;
+    // The failure text for the user; none for a delivered answer.
+    std::optional<std::string> message;
+    // Code 102: the message is the service's own refusal (shown with a "关闭" button).
+    bool refused = false;
+};
+
+inline constexpr const char* kNoConnectionText = "网络无法连接";
+inline constexpr const char* kBadAnswerText = "网络异常，请您稍后重试";
+
+// Judges `answer` (parsed, possibly with a parse error): the envelope's shape, its check value over
+// the body's check text, and its code. The verdict's body points into `answer`.
+AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey);
+
+}  // namespace tolvar

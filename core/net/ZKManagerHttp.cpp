@@ -1,0 +1,132 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "core/app/ZKMain.h"
+#include "core/app/ZKManager.h"
+#include "core/net/AnswerCheck.h"
+#include "core/net/EventZKHttp.h"
+#include "core/net/RequestClock.h"
+#include "core/net/ZKEndpoints.h"
+#include "core/widgets/ZKMsgBox.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpResponse.h"
+
+namespace tolvar {
+namespace {
+
+// Uniform over 0..2147483647: 32-bit draws at or above 2^31 are thrown away.
+std::string drawRandomNumber() {
+    std::uint32_t draw = 0;
+    do {
+        draw = static_cast<std::uint32_t>(engine::sharedRandom()());
+    } while (draw >= 2147483648u);
+    return std::to_string(draw);
+}
+
+const std::string& endpointPath(const ParamMap& params) {
+    static const std::string none;
+    const auto base = params.find(kBaseUrlKey);
+    return base == params.end() ? none : base->second;
+}
+
+}  // namespace
+
+void ZKManager::__buildAuthData(st_AuthData* out, const ParamMap& params) {
+    out->rn = drawRandomNumber();
+    out->ts = formatTimestamp(requestTime());
+    out->cVal = signRequest(params, out->rn, out->ts, settings_.get(SETTING_SIGNING_KEY));
+}
+
+std::string ZKManager::__buildUrlWithParams(const ParamMap& params) {
+    const std::string rn = drawRandomNumber();
+    const std::string ts = formatTimestamp(requestTime());
+    return buildSignedUrl(settings_.get(SETTING_API_BASE), params, rn, ts,
+                          settings_.get(SETTING_SIGNING_KEY));
+}
+
+std::string ZKManager::__encodeParam(const std::string& value) {
+    return encodeParam(value);
+}
+
+char ZKManager::__toHex(unsigned char nibble) {
+    return toHex(nibble);
+}
+
+void ZKManager::__buildRetAuthData(st_AuthData* out, const std::string& text) {
+    out->cVal = answerCheckValue(text, settings_.get(SETTING_SIGNING_KEY));
+}
+
+void ZKManager::sendHttpImmediate(const ParamMap& params) {
+    engine::HttpRequest* request =
+        engine::HttpRequest::create(__buildUrlWithParams(params), endpointPath(params),
+                                    [this](engine::HttpClient& client, engine::HttpResponse& response) {
+                                        httpReceivedImm(&client, &response);
+                                    });
+    request->setOwner(this);
+    engine::HttpClient::shared().sendImmediate(request);
+}
+
+void ZKManager::sendHttpSlow(const ParamMap& params) {
+    const bool running = std::any_of(pendingSlow_.begin(), pendingSlow_.end(),
+                                     [&](const PendingSlow& pending) { return pending.params == params; });
+    if (running) {
+        engine::logLine("same http connection is running already!");
+        return;
+    }
+    const std::uint64_t id = nextPendingId_++;
+    engine::HttpRequest* request =
+        engine::HttpRequest::create(__buildUrlWithParams(params), endpointPath(params),
+                                    [this](engine::HttpClient& client, engine::HttpResponse& response) {
+                                        httpReceivedSlow(&client, &response);
+                                    });
+    request->setOwner(this);
+    request->setUserData(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+    engine::HttpClient::shared().send(request);
+    pendingSlow_.push_back({id, params});
+}
+
+void ZKManager::httpReceivedSlow(engine::HttpClient* client, engine::HttpResponse* response) {
+    if (response != nullptr) {
+        const auto id =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(response->request()->userData()));
+        std::erase_if(pendingSlow_, [id](const PendingSlow& pending) { return pending.id == id; });
+    }
+    httpReceivedImm(client, response);
+}
+
+void ZKManager::httpReceivedImm(engine::HttpClient*, engine::HttpResponse* response) {
+    if (response == nullptr) {
+        engine::logLine("SERIOUS ISSUE: HttpResponse is null, what can we do?");
+        return;
+    }
+    const std::string name = response->request()->tag();
+    rapidjson::Document answer;
+    AnswerVerdict verdict;
+    if (response->statusCode() != 200) {
+        verdict.message = kNoConnectionText;
+    } else {
+        const std::string& text = response->body();
+        std::fputs("\nHTTP: json = ", stdout);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputs("\n\n", stdout);
+        answer.Parse(text.data(), text.size());
+        verdict = checkAnswer(answer, settings_.get(SETTING_SIGNING_KEY));
+    }
+
+    if (verdict.message && main_ != nullptr) {
+        main_->showMsgBox(MSG_NOTICE, "提示", *verdict.message, verdict.refused ? "关闭" : "确定", "取消",
+                          "");
+    }
+    static const rapidjson::Value nullBody;
+    EventZKHttp event(name, verdict.body != nullptr ? verdict.body : &nullBody);
+    engine::EventDispatcher::shared().dispatch(event);
+}
+
+}  // namespace tolvar
