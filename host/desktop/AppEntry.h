@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppDelegate.h"
+#include "host/driver/AppDriver.h"
+
+namespace host {
+
+// One screen of the screenshot tour: how to reach it from a freshly booted app.
+struct TourScreen {
+    std::string name;  // the PNG's file name, without ".png"
+    std::function<testing_support::Outcome(testing_support::AppDriver&)> reach;
+};
+
+// What the hosts need from the app: the delegate the runner calls, and the screens the tour shows.
+class AppEntry {
+  public:
+    virtual ~AppEntry() = default;
+    virtual std::unique_ptr<engine::AppDelegate> createDelegate() = 0;
+    // Each is rendered after a fresh boot; empty while the app has no screens.
+    virtual std::vector<TourScreen> tourScreens() { return {}; }
+};
+
+// Defined by the app library linked into the hosts; the hosts' own fallback (an empty scene) is
+// linked when there is none.
+std::unique_ptr<AppEntry> makeAppEntry();
+
+}  // namespace host

@@ -1,0 +1,141 @@
+#include "host/desktop/AppRun.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "engine/app/Runner.h"
+#include "engine/base/AssetPaths.h"
+#include "engine/render/RenderSurface.h"
+#include "engine/store/FileUtils.h"
+#include "host/desktop/AppEntry.h"
+#include "host/desktop/AssetFolder.h"
+#include "host/desktop/DesktopWindow.h"
+#include "host/desktop/Options.h"
+#include "host/desktop/RealTimePump.h"
+#include "host/desktop/Script.h"
+#include "host/desktop/Tour.h"
+
+namespace host {
+namespace {
+
+using testing_support::AppDriver;
+using testing_support::DriverSettings;
+using testing_support::Outcome;
+
+std::atomic<bool> interrupted{false};
+
+void onInterrupt(int) {
+    interrupted = true;
+}
+
+// Ends the runner once Ctrl-C or a termination request arrived, so the app shuts down in order.
+class InterruptiblePump : public testing_support::FramePump {
+  public:
+    explicit InterruptiblePump(FramePump& inner) : inner_(inner) {}
+    void frame(float dt) override {
+        if (interrupted) engine::Runner::shared().end();
+        inner_.frame(dt);
+    }
+
+  private:
+    FramePump& inner_;
+};
+
+int runTour(const Options& options, AppEntry& entry) {
+    std::vector<std::string> written;
+    const Outcome done = renderTour(entry, options.tourFolder, options.windowSize, written);
+    for (const std::string& file : written)
+        std::printf("  %s\n", file.c_str());
+    if (!done) {
+        std::fprintf(stderr, "tolvar: %s\n", done.message().c_str());
+        return 1;
+    }
+    std::printf("tour: %zu PNGs in %s\n", written.size(), options.tourFolder.c_str());
+    return 0;
+}
+
+bool loadScript(const std::string& file, std::vector<ScriptStep>& steps) {
+    const auto text = engine::FileUtils::shared().readString(file);
+    if (!text) {
+        std::fprintf(stderr, "tolvar: cannot read the script %s\n", file.c_str());
+        return false;
+    }
+    ParsedScript parsed = parseScript(*text);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tolvar: script %s %s\n", file.c_str(), parsed.error.c_str());
+        return false;
+    }
+    steps = std::move(parsed.steps);
+    return true;
+}
+
+void runUntilEnd(AppDriver& driver) {
+    while (!engine::Runner::shared().isEnding())
+        driver.pumpFrames(1);
+}
+
+}  // namespace
+
+int runApp(const Options& options, AppEntry& entry) {
+    std::string error;
+    const std::string assets = findAssetFolder(options.assetFolder, error);
+    if (assets.empty()) {
+        std::fprintf(stderr, "tolvar: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    engine::setAssetRoot(assets);
+    if (!options.tourFolder.empty()) return runTour(options, entry);
+
+    if (!options.dataFolder.empty()) engine::FileUtils::shared().setWritablePath(options.dataFolder);
+    const std::string dataFolder = engine::FileUtils::shared().writablePath();
+    std::vector<ScriptStep> script;
+    if (!options.scriptFile.empty() && !loadScript(options.scriptFile, script)) return kExitUsage;
+
+    std::unique_ptr<DesktopWindow> window;
+    if (!options.headless) {
+        window = DesktopWindow::open(options.windowSize, error);
+        if (!window) {
+            std::fprintf(stderr, "tolvar: %s (use --headless to run without a window)\n", error.c_str());
+            return kExitNoWindow;
+        }
+        window->setScreenshotFolder(dataFolder);
+    }
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    RealTimePump realTime(window.get());
+    InterruptiblePump pump(realTime);
+    DriverSettings settings;
+    settings.windowSize = window ? window->surface().size() : options.windowSize;
+    settings.dataFolder = dataFolder;
+    settings.inProcessNetwork = false;
+    settings.pump = &pump;
+    settings.screen = window ? &window->surface() : nullptr;
+    AppDriver driver(settings);
+    if (window) engine::Runner::shared().setPresenter(&window->surface());
+    std::printf("tolvar: assets %s, data %s, %s %.0fx%.0f\n", assets.c_str(), dataFolder.c_str(),
+                window ? "window" : "headless", settings.windowSize.width, settings.windowSize.height);
+    std::fflush(stdout);
+
+    if (const Outcome booted = driver.boot(entry.createDelegate()); !booted) {
+        std::fprintf(stderr, "tolvar: %s\n", booted.message().c_str());
+        return 1;
+    }
+    if (!script.empty()) {
+        if (const Outcome done = runScript(script, driver); !done) {
+            std::fprintf(stderr, "tolvar: script %s failed at %s\n", options.scriptFile.c_str(),
+                         done.message().c_str());
+            return 1;
+        }
+        std::printf("tolvar: script %s passed\n", options.scriptFile.c_str());
+    }
+    if (options.seconds) {
+        if (*options.seconds > driver.elapsed()) driver.pump(*options.seconds - driver.elapsed());
+    } else if (window || script.empty()) {
+        runUntilEnd(driver);
+    }
+    return 0;
+}
+
+}  // namespace host

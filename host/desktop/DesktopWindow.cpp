@@ -1,0 +1,176 @@
+#include "host/desktop/DesktopWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/Runner.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderSurface.h"
+
+namespace host {
+namespace {
+
+constexpr int kMouseTouchId = 0;
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+engine::KeyCode keyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return engine::KeyCode::Back;
+        case SDLK_MENU:
+            return engine::KeyCode::Menu;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine::KeyCode::Enter;
+        case SDLK_BACKSPACE:
+            return engine::KeyCode::Backspace;
+        case SDLK_TAB:
+            return engine::KeyCode::Tab;
+        case SDLK_SPACE:
+            return engine::KeyCode::Space;
+        case SDLK_LEFT:
+            return engine::KeyCode::Left;
+        case SDLK_RIGHT:
+            return engine::KeyCode::Right;
+        case SDLK_UP:
+            return engine::KeyCode::Up;
+        case SDLK_DOWN:
+            return engine::KeyCode::Down;
+        default:
+            return engine::KeyCode::None;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const engine::Size& size, std::string& error) {
+    if (!hasDisplay()) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<DesktopWindow> window(new DesktopWindow());
+    window->window_ = SDL_CreateWindow("Tolvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       static_cast<int>(size.width), static_cast<int>(size.height), 0);
+    if (window->window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    window->surface_ = engine::RenderSurface::createWindowed(window->window_);
+    if (!window->surface_) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    return window;
+}
+
+DesktopWindow::~DesktopWindow() {
+    surface_.reset();
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+engine::Vec2 DesktopWindow::toPixels(int x, int y) const {
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const engine::Size pixels = surface_->size();
+    return {static_cast<float>(x) * pixels.width / static_cast<float>(std::max(windowW, 1)),
+            static_cast<float>(y) * pixels.height / static_cast<float>(std::max(windowH, 1))};
+}
+
+void DesktopWindow::pollEvents() {
+    engine::Runner& runner = engine::Runner::shared();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                runner.end();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    const engine::Vec2 p = toPixels(event.button.x, event.button.y);
+                    mouseDown_ = true;
+                    runner.touchBegan(kMouseTouchId, p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) {
+                    const engine::Vec2 p = toPixels(event.motion.x, event.motion.y);
+                    runner.touchMoved(kMouseTouchId, p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    const engine::Vec2 p = toPixels(event.button.x, event.button.y);
+                    mouseDown_ = false;
+                    runner.touchEnded(kMouseTouchId, p.x, p.y);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat != 0) break;
+                const bool pressed = event.type == SDL_KEYDOWN;
+                if (event.key.keysym.sym == SDLK_F12) {
+                    if (pressed) saveScreenshot();
+                    break;
+                }
+                const engine::KeyCode code = keyFor(event.key.keysym.sym);
+                if (code == engine::KeyCode::None) break;
+                if (pressed) {
+                    runner.keyPressed(code);
+                } else {
+                    runner.keyReleased(code);
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+                    minimised_ = true;
+                    runner.enterBackground();
+                } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                            event.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                           minimised_) {
+                    minimised_ = false;
+                    runner.enterForeground();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void DesktopWindow::saveScreenshot() {
+    namespace fs = std::filesystem;
+    const fs::path folder = screenshotFolder_.empty() ? fs::path(".") : fs::path(screenshotFolder_);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    // The first free number, so screenshots of earlier runs stay.
+    for (int number = 1; number < 100000; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "screenshot-%03d.png", number);
+        const fs::path path = folder / name;
+        if (fs::exists(path, error)) continue;
+        if (surface_->saveScreenshot(path.string())) {
+            std::printf("screenshot: %s\n", path.c_str());
+            std::fflush(stdout);
+        } else {
+            engine::logLine("screenshot: cannot write %s", path.c_str());
+        }
+        return;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,87 @@
+#include "host/desktop/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace host {
+namespace {
+
+constexpr int kLargestSide = 8192;
+
+bool parseSize(std::string_view text, engine::Size& size) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int width = 0, height = 0;
+    const std::string_view w = text.substr(0, x), h = text.substr(x + 1);
+    const auto wr = std::from_chars(w.data(), w.data() + w.size(), width);
+    const auto hr = std::from_chars(h.data(), h.data() + h.size(), height);
+    if (wr.ec != std::errc() || wr.ptr != w.data() + w.size()) return false;
+    if (hr.ec != std::errc() || hr.ptr != h.data() + h.size()) return false;
+    if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return false;
+    size = {static_cast<float>(width), static_cast<float>(height)};
+    return true;
+}
+
+bool parseSeconds(std::string_view text, double& seconds) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(seconds) &&
+           seconds >= 0;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: tolvar [options]\n"
+           "  --size WxH       window size in pixels (default 540x960)\n"
+           "  --data DIR       writable folder (default: the per-user data folder)\n"
+           "  --assets DIR     content folder with img/ and font/ (default: found beside the binary)\n"
+           "  --headless       no window\n"
+           "  --seconds N      run N seconds of frames, then end\n"
+           "  --tour DIR       render one PNG per screen into DIR, headless, and end\n"
+           "  --script FILE    drive the app with the actions in FILE, one per line\n"
+           "  --help           this text\n";
+}
+
+ParsedOptions parseOptions(int argc, const char* const* argv) {
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--size" || flag == "--data" || flag == "--assets" || flag == "--seconds" ||
+                   flag == "--tour" || flag == "--script") {
+            const char* text = value();
+            if (text == nullptr || *text == '\0') {
+                parsed.error = std::string(flag) + " needs a value";
+                return parsed;
+            }
+            if (flag == "--size" && !parseSize(text, o.windowSize)) {
+                parsed.error = "--size wants WIDTHxHEIGHT in pixels, not '" + std::string(text) + "'";
+                return parsed;
+            }
+            double seconds = 0;
+            if (flag == "--seconds") {
+                if (!parseSeconds(text, seconds)) {
+                    parsed.error = "--seconds wants a number of seconds, not '" + std::string(text) + "'";
+                    return parsed;
+                }
+                o.seconds = seconds;
+            }
+            if (flag == "--data") o.dataFolder = text;
+            if (flag == "--assets") o.assetFolder = text;
+            if (flag == "--tour") o.tourFolder = text;
+            if (flag == "--script") o.scriptFile = text;
+        } else {
+            parsed.error = "unknown argument '" + std::string(flag) + "'";
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+}  // namespace host

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace host {
+
+// The simulator's command line.
+struct Options {
+    engine::Size windowSize{540, 960};
+    std::string dataFolder;   // empty: the per-user folder
+    std::string assetFolder;  // empty: looked for beside the binary and in the current folder
+    bool headless = false;
+    std::optional<double> seconds;
+    std::string tourFolder;  // non-empty: render the tour and end
+    std::string scriptFile;
+    bool help = false;
+};
+
+// The options, or an error naming the bad argument.
+struct ParsedOptions {
+    Options options;
+    std::string error;
+};
+
+ParsedOptions parseOptions(int argc, const char* const* argv);
+const char* usageText();
+
+}  // namespace host

@@ -1,0 +1,157 @@
+#include "host/desktop/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace host {
+namespace {
+
+using testing_support::AppDriver;
+using testing_support::Outcome;
+
+std::string trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::string unquote(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+bool toNumber(const std::string& word, float& number) {
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), number);
+    return result.ec == std::errc() && result.ptr == word.data() + word.size() && std::isfinite(number);
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> list;
+    for (std::string word; in >> word;)
+        list.push_back(word);
+    return list;
+}
+
+// The arguments as numbers when there are exactly `count` of them and all are numbers.
+bool numbersOf(const std::string& arguments, std::size_t count, std::vector<float>& numbers) {
+    const std::vector<std::string> list = words(arguments);
+    if (list.size() != count) return false;
+    numbers.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!toNumber(list[i], numbers[i])) return false;
+    }
+    return true;
+}
+
+std::string parseLine(const std::string& command, const std::string& arguments, ScriptStep& step) {
+    using Kind = ScriptStep::Kind;
+    const auto needsText = [&](Kind kind) {
+        step.kind = kind;
+        step.text = unquote(arguments);
+        return step.text.empty() ? command + " needs a text" : std::string();
+    };
+    const auto noArguments = [&](Kind kind) {
+        step.kind = kind;
+        return arguments.empty() ? std::string() : command + " takes no arguments";
+    };
+    if (command == "wait") {
+        step.kind = Kind::Wait;
+        if (!numbersOf(arguments, 1, step.numbers) || step.numbers[0] < 0) return "wait needs SECONDS";
+        return {};
+    }
+    if (command == "tap") {
+        if (numbersOf(arguments, 2, step.numbers)) {
+            step.kind = Kind::TapPoint;
+            return {};
+        }
+        step.numbers.clear();
+        return needsText(Kind::TapText);
+    }
+    if (command == "drag") {
+        step.kind = Kind::Drag;
+        if (!numbersOf(arguments, 5, step.numbers) || step.numbers[4] < 0)
+            return "drag needs X1 Y1 X2 Y2 SECONDS";
+        return {};
+    }
+    if (command == "type") return needsText(Kind::Type);
+    if (command == "shot") return needsText(Kind::Shot);
+    if (command == "expect") return needsText(Kind::Expect);
+    if (command == "back") return noArguments(Kind::Back);
+    if (command == "background") return noArguments(Kind::Background);
+    if (command == "foreground") return noArguments(Kind::Foreground);
+    return "unknown action '" + command + "'";
+}
+
+Outcome runStep(const ScriptStep& step, AppDriver& driver) {
+    using Kind = ScriptStep::Kind;
+    const std::vector<float>& n = step.numbers;
+    switch (step.kind) {
+        case Kind::Wait:
+            driver.pump(n[0]);
+            return Outcome::success();
+        case Kind::TapText:
+            return driver.tapText(step.text);
+        case Kind::TapPoint:
+            return driver.tap(driver.designPoint(n[0], n[1]));
+        case Kind::Drag:
+            return driver.drag(driver.designPoint(n[0], n[1]), driver.designPoint(n[2], n[3]), n[4]);
+        case Kind::Type:
+            return Outcome::failure(
+                "type: the app has no text-entry dialog yet, so there is nothing to type into");
+        case Kind::Back:
+            driver.pressBack();
+            return Outcome::success();
+        case Kind::Background:
+            driver.background();
+            return Outcome::success();
+        case Kind::Foreground:
+            driver.foreground();
+            return Outcome::success();
+        case Kind::Shot:
+            return driver.screenshot(step.text);
+        case Kind::Expect:
+            return driver.expectText(step.text);
+    }
+    return Outcome::failure("unknown step");
+}
+
+}  // namespace
+
+ParsedScript parseScript(const std::string& content) {
+    ParsedScript parsed;
+    std::istringstream in(content);
+    int number = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++number;
+        const std::string line = trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        const auto space = line.find_first_of(" \t");
+        const std::string command = line.substr(0, space);
+        const std::string arguments = space == std::string::npos ? std::string() : trim(line.substr(space));
+        ScriptStep step;
+        step.line = number;
+        step.source = line;
+        if (const std::string error = parseLine(command, arguments, step); !error.empty()) {
+            parsed.error = "line " + std::to_string(number) + " (" + line + "): " + error;
+            parsed.steps.clear();
+            return parsed;
+        }
+        parsed.steps.push_back(std::move(step));
+    }
+    return parsed;
+}
+
+Outcome runScript(const std::vector<ScriptStep>& steps, AppDriver& driver) {
+    for (const ScriptStep& step : steps) {
+        const Outcome outcome = runStep(step, driver);
+        if (!outcome)
+            return Outcome::failure("line " + std::to_string(step.line) + " (" + step.source +
+                                    "): " + outcome.message());
+    }
+    return Outcome::success();
+}
+
+}  // namespace host

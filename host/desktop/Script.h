@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/driver/AppDriver.h"
+
+namespace host {
+
+// One line of a script: what the test driver does.
+//   wait SECONDS | tap TEXT | tap X Y | drag X1 Y1 X2 Y2 SECONDS | type TEXT | back | background |
+//   foreground | shot FILE | expect TEXT
+// Points are design pixels from the top-left corner (1080 wide, scaled to the window). TEXT is the
+// rest of the line; put it in double quotes to keep a text such as "100 200" from reading as a point.
+// Blank lines and lines starting with '#' are skipped.
+struct ScriptStep {
+    enum class Kind { Wait, TapText, TapPoint, Drag, Type, Back, Background, Foreground, Shot, Expect };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    std::string source;
+    std::string text;
+    std::vector<float> numbers;
+};
+
+struct ParsedScript {
+    std::vector<ScriptStep> steps;
+    std::string error;  // the first line that does not parse, with its number
+};
+
+ParsedScript parseScript(const std::string& content);
+// Runs the steps in order and stops at the first that fails; the failure names its line.
+testing_support::Outcome runScript(const std::vector<ScriptStep>& steps, testing_support::AppDriver& driver);
+
+}  // namespace host
