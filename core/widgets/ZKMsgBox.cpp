@@ -1,0 +1,192 @@
+#include "core/widgets/ZKMsgBox.h"
+
+#include <algorithm>
+
+#include "core/app/ZKConst.h"
+#include "core/bridge/ZKUtils.h"
+#include "engine/app/Runner.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/Listeners.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+
+namespace tolvar {
+namespace {
+
+// Design sizes, multiplied by SCALE.
+constexpr float kPanelWidth = 850;
+constexpr float kTextWidth = kPanelWidth - 60;
+constexpr float kButtonHeight = 140;
+constexpr float kGap = 30;
+constexpr float kMinPanelHeight = 300;
+constexpr float kPanelPadding = 160;
+constexpr float kCrossInset = 40;
+constexpr float kCrossDrop = 20;
+constexpr float kCrossTouchSide = 100;
+constexpr engine::Color4B kShade{0, 0, 0, 20};
+
+// A dark text anchored at its bottom centre, wrapped to the text width.
+engine::Label* makeText(const std::string& text, int fontSize, engine::TextHAlignment alignment) {
+    engine::Label* label = ZKUtils::createLabel(text, fontSize);
+    if (label == nullptr) return nullptr;
+    label->setColor(COLOR_DARK);
+    label->setAnchorPoint({0.5f, 0.0f});
+    label->setHorizontalAlignment(alignment);
+    if (label->getContentSize().width > kTextWidth * SCALE) label->setMaxLineWidth(kTextWidth * SCALE);
+    return label;
+}
+
+}  // namespace
+
+ZKMsgBox* ZKMsgBox::create(ZKMSG kind, const std::string& title, const std::string& text,
+                           const std::string& okText, const std::string& cancelText,
+                           const std::string& icon) {
+    return engine::createInitialized<ZKMsgBox>(kind, title, text, okText, cancelText, icon);
+}
+
+bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& text, const std::string& okText,
+                    const std::string& cancelText, const std::string& icon) {
+    if (!LayerColor::init(kShade, engine::Runner::shared().getWindowSize())) return false;
+    kind_ = kind;
+    callback = nullptr;
+    if (kind == MSG_PASSWORD) {
+        // The password field is the validated edit box, which this build does not have yet.
+        engine::logLine("ZKMsgBox: the password kind needs the edit box");
+        return false;
+    }
+    const float s = SCALE;
+    const float panelWidth = kPanelWidth * s;
+
+    engine::Label* titleLabel = nullptr;
+    if (!title.empty()) {
+        titleLabel = makeText(title, FS_MIDDLE, engine::TextHAlignment::Left);
+        if (titleLabel == nullptr) return false;
+    }
+    messageLabel_ =
+        makeText(text, title.empty() ? FS_MIDDLE : FS_SMALL,
+                 kind == MSG_ICON ? engine::TextHAlignment::Left : engine::TextHAlignment::Center);
+    if (messageLabel_ == nullptr) return false;
+    engine::Sprite* iconSprite = nullptr;
+    if (!icon.empty()) {
+        iconSprite = engine::Sprite::create(icon);
+        if (iconSprite == nullptr) return false;
+        iconSprite->setAnchorPoint({0.5f, 0.0f});
+        iconSprite->setScale(s);
+    }
+
+    // The message, the title and the icon are stacked upwards with a gap between them, and the stack
+    // is centred in the panel.
+    const float messageHeight = messageLabel_->getContentSize().height;
+    float stackHeight = messageHeight;
+    if (titleLabel != nullptr) stackHeight += kGap * s + titleLabel->getContentSize().height;
+    if (iconSprite != nullptr) stackHeight += kGap * s + iconSprite->getContentSize().height * s;
+    float panelHeight = kPanelPadding * s + stackHeight;
+    if (kind != MSG_ICON) panelHeight = std::max(kMinPanelHeight * s, panelHeight);
+
+    auto* panel = engine::NineSliceSprite::create("img/msg_top.png");
+    if (panel == nullptr) return false;
+    panel_ = panel;
+    panel->setContentSize({panelWidth, panelHeight});
+    panel->setPosition(CENTER_X, CENTER_Y + kButtonHeight * s / 2);
+    addChild(panel, 1);
+
+    float y = (panelHeight - stackHeight) / 2;
+    messageLabel_->setPosition(panelWidth / 2, y);
+    panel->addChild(messageLabel_);
+    y += messageHeight + kGap * s;
+    if (titleLabel != nullptr) {
+        titleLabel->setPosition(panelWidth / 2, y);
+        panel->addChild(titleLabel);
+        y += titleLabel->getContentSize().height + kGap * s;
+    }
+    if (iconSprite != nullptr) {
+        iconSprite->setPosition(panelWidth / 2, y);
+        panel->addChild(iconSprite);
+    }
+
+    const float buttonY = CENTER_Y - panelHeight / 2;
+    auto addButton = [&](const std::string& normal, const std::string& pressed, float width, float anchorX,
+                         const std::string& label, int tag) {
+        engine::Button* button = engine::Button::create(normal, pressed);
+        if (button == nullptr) return false;
+        button->setScale9Enabled(true);
+        button->setContentSize({width, kButtonHeight * s});
+        button->setAnchorPoint({anchorX, 0.5f});
+        button->setPosition(CENTER_X, buttonY);
+        button->setTitleFontName(kFontFile);
+        button->setTitleFontSize(static_cast<float>(FS_MIDDLE));
+        button->setTitleColor(COLOR_BLUE);
+        button->setTitleText(label);
+        button->setTag(tag);
+        button->addTouchEventListener(
+            [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
+        addChild(button);
+        return true;
+    };
+    if (kind == MSG_CONFIRM) {
+        if (!addButton("img/msg_right.png", "img/msg_right_s.png", panelWidth / 2, 0.0f, okText, kOkCode) ||
+            !addButton("img/msg_left.png", "img/msg_left_s.png", panelWidth / 2, 1.0f, cancelText,
+                       kCancelCode))
+            return false;
+    } else if (!addButton("img/msg_bot.png", "img/msg_bot_s.png", panelWidth, 0.5f, okText, kOkCode)) {
+        return false;
+    }
+
+    if (kind == MSG_ICON) {
+        const engine::Vec2 corner{CENTER_X + panelWidth / 2 - kCrossInset * s,
+                                  CENTER_Y + panelHeight / 2 + kCrossDrop * s};
+        engine::Sprite* cross = engine::Sprite::create("img/icon_close.png");
+        engine::Button* crossButton = engine::Button::create("img/img_empty.png");
+        if (cross == nullptr || crossButton == nullptr) return false;
+        cross->setScale(s);
+        cross->setAnchorPoint({1.0f, 1.0f});
+        cross->setPosition(corner);
+        addChild(cross, 3);
+        crossButton->setScale9Enabled(true);
+        crossButton->setContentSize({kCrossTouchSide * s, kCrossTouchSide * s});
+        crossButton->setAnchorPoint({1.0f, 1.0f});
+        crossButton->setPosition(corner);
+        crossButton->setTag(kCancelCode);
+        crossButton->addTouchEventListener(
+            [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
+        addChild(crossButton, 3);
+    }
+
+    auto* blocker = engine::TouchListener::create();
+    if (blocker == nullptr) return false;
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
+    engine::EventDispatcher::shared().addListenerForNode(blocker, this);
+    return true;
+}
+
+std::string ZKMsgBox::checkValidation() {
+    return "";
+}
+
+std::string ZKMsgBox::getPwdInput() {
+    return "";
+}
+
+void ZKMsgBox::btnTouched(engine::Widget* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    // The callback may close or replace this box; it lives until the press is handled.
+    engine::Ref<ZKMsgBox> keep(this);
+    if (callback) callback(sender->getTag(), checkValidation(), getPwdInput());
+    close();
+}
+
+void ZKMsgBox::close() {
+    auto* main = dynamic_cast<ZKMain*>(getParent());
+    if (main != nullptr && main->getMsgBox() == this) {
+        main->removeMsgBox();
+    } else {
+        // A box the navigator no longer holds (a newer one was shown over it, maybe by the callback).
+        removeFromParent();
+    }
+}
+
+}  // namespace tolvar
