@@ -89,6 +89,9 @@ class ZKMain : public engine::Scene {
     TPPopup* getTPPopup() const { return tpPopup_; }
 
   private:
+    // Removes the popup held by a slot (with cleanup) and empties the slot.
+    void clearPopupSlot(engine::Node*& node);
+
     // The screen change: slides `oldLayer` out and `newLayer` in, runs their hooks, configures the bars.
     void updateLayer(ZKLayer* oldLayer, ZKLayer* newLayer, const engine::Value& arg, bool back);
     // The per-screen bar table, for `newLayer` arriving from the screen `leftID`.
@@ -100,6 +103,10 @@ class ZKMain : public engine::Scene {
     ZKDlgBox* dlgBox_ = nullptr;
     ZKListDlgBox* listDlgBox_ = nullptr;
     TPPopup* tpPopup_ = nullptr;
+    // The same popups as nodes of this scene, so a slot can be cleared without knowing the popup's class.
+    engine::Node* dlgBoxNode_ = nullptr;
+    engine::Node* listDlgBoxNode_ = nullptr;
+    engine::Node* tpPopupNode_ = nullptr;
     TopBar* topBar_ = nullptr;
     BotBar* botBar_ = nullptr;
     ZKLayer* curLayer_ = nullptr;

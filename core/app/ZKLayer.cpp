@@ -1,0 +1,78 @@
+#include "core/app/ZKLayer.h"
+
+#include "core/app/ZKConst.h"
+#include "core/app/ZKMain.h"
+#include "core/app/ZKManager.h"
+#include "engine/event/EventDispatcher.h"
+
+namespace tolvar {
+namespace {
+
+ZKMain* navigator() {
+    return ZKManager::getInstance()->getZKMain();
+}
+
+}  // namespace
+
+ZKLayer::~ZKLayer() {
+    // The dispatcher would otherwise call a screen that no longer exists.
+    dropRequestListener();
+}
+
+bool ZKLayer::initZKLayer(const engine::Value&) {
+    if (!engine::Layer::init()) return false;
+    requestListener_ = nullptr;
+    active_ = false;
+    waitorDelay_ = 1.0f;
+    background_ = engine::NineSliceSprite::create("img/img_white.png");
+    if (background_ == nullptr) return false;
+    background_->setContentSize({SCREEN_W, SCREEN_H});
+    background_->setColor(COLOR_BG);
+    background_->setAnchorPoint({0.5f, 0.5f});
+    background_->setPosition(CENTER_X, CENTER_Y);
+    addChild(background_);
+    return true;
+}
+
+void ZKLayer::topLeftTouched() {
+    navigator()->popLayer(engine::Value::null(), true);
+}
+
+void ZKLayer::topRightTouched() {}
+
+void ZKLayer::layerLoadStarted(const engine::Value&) {
+    active_ = true;
+}
+
+void ZKLayer::layerLoadFinished() {}
+
+void ZKLayer::layerUnloadStarted() {
+    dropRequestListener();
+    active_ = false;
+}
+
+void ZKLayer::layerUnloadFinished() {}
+
+void ZKLayer::layerBackPressed() {
+    ZKMain* main = navigator();
+    if (main->getListDlgBox()) {
+        main->removeListDlgBox();
+    } else if (main->getDlgBox()) {
+        main->removeDlgBox();
+    } else if (main->getMsgBox()) {
+        main->removeMsgBox();
+    } else if (main->getTPPopup()) {
+        main->removeTPPopup();
+    } else {
+        main->popLayer(engine::Value::null(), true);
+    }
+}
+
+void ZKLayer::dropRequestListener() {
+    if (requestListener_ == nullptr) return;
+    engine::EventDispatcher::shared().removeListener(requestListener_);
+    requestListener_->release();
+    requestListener_ = nullptr;
+}
+
+}  // namespace tolvar

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/app/BarTable.h"
+#include "core/app/ZKID.h"
+#include "core/app/ZKLayer.h"
+#include "frame_fixture.h"
+
+namespace tolvar::frame_testing {
+namespace {
+
+struct BarRow {
+    ZKID id;
+    bool updateTop;
+    ZKTOP layout;
+    const char* left;
+    const char* title;
+    const char* right;
+    int tab;
+};
+
+// The bars of every screen, as the user sees them (home logged out; web titled "帮助").
+const BarRow kBarRows[] = {
+    {ZKID_SPLASH, false, ZKTOP_TITLE, "", "", "", -1},
+    {ZKID_MIMA_SET, true, ZKTOP_BACK, "back", "手势密码设置", "", -1},
+    {ZKID_MIMA_CHECK, false, ZKTOP_TITLE, "", "", "", -1},
+    {ZKID_WEB, true, ZKTOP_BACK, "back", "帮助", "", -1},
+    {ZKID_SIGN_PHONE, true, ZKTOP_LEFT_RIGHT, "取消", "注册", "登录", -1},
+    {ZKID_SIGN_FIRST, true, ZKTOP_BACK, "back", "验证手机号", "", -1},
+    {ZKID_SIGN_SECOND, true, ZKTOP_BACK, "back", "设置登录密码", "", -1},
+    {ZKID_SIGN_THIRD, true, ZKTOP_BACK, "back", "身份认证", "", -1},
+    {ZKID_SIGN_SUCCESS, true, ZKTOP_BACK, "back", "注册成功", "", -1},
+    {ZKID_LOGIN, true, ZKTOP_LEFT_RIGHT, "取消", "登录", "注册", -1},
+    {ZKID_RETRIEVE_PWD, true, ZKTOP_BACK, "back", "找回登录密码", "", -1},
+    {ZKID_RESET_PWD, true, ZKTOP_BACK, "back", "设置新密码", "", -1},
+    {ZKID_HOME, true, ZKTOP_LEFT_RIGHT, "注册", "Tolvar", "介绍", 0},
+    {ZKID_CALC, true, ZKTOP_BACK, "back", "收益计算器", "", -1},
+    {ZKID_PURCHASE, true, ZKTOP_LEFT_RIGHT, "back", "购买Tolvar", "充值", -1},
+    {ZKID_PURCHASE_SUCCESS, true, ZKTOP_BACK, "back", "购买Tolvar", "", -1},
+    {ZKID_CASH_DRAW, true, ZKTOP_BACK, "back", "提现", "", -1},
+    {ZKID_CASH_DRAW_SUCCESS, true, ZKTOP_BACK, "back", "提现申请提交", "", -1},
+    {ZKID_MINE, true, ZKTOP_TITLE_RIGHT, "", "我的财富", "充值", 1},
+    {ZKID_RECHARGE, true, ZKTOP_BACK, "back", "充值", "", -1},
+    {ZKID_RECHARGE_RESULT, true, ZKTOP_BACK, "back", "充值状态", "", -1},
+    {ZKID_PROFIT_CALC, true, ZKTOP_LEFT_RIGHT, "back", "累计收益", "充值", -1},
+    {ZKID_INVESTED_MONEY, true, ZKTOP_LEFT_RIGHT, "back", "在投资金", "", -1},
+    {ZKID_INVEST_DETAIL, true, ZKTOP_LEFT_RIGHT, "back", "投资详情", "", -1},
+    {ZKID_EXP_MONEY, true, ZKTOP_LEFT_RIGHT, "back", "体验金", "说明", -1},
+    {ZKID_MY_BALANCE, true, ZKTOP_LEFT_RIGHT, "back", "账户余额", "", -1},
+    {ZKID_MY_CARD, true, ZKTOP_LEFT_RIGHT, "back", "我的银行卡", "", -1},
+    {ZKID_TRADE_RECORD, true, ZKTOP_LEFT_RIGHT, "back", "交易记录", "", -1},
+    {ZKID_RECOVER, true, ZKTOP_LEFT_RIGHT, "back", "提前赎回", "", -1},
+    {ZKID_MORE, true, ZKTOP_TITLE, "", "更多", "", 2},
+    {ZKID_ID_CARD, true, ZKTOP_BACK, "back", "身份认证", "", -1},
+    {ZKID_BIND_PHONE, true, ZKTOP_BACK, "back", "修改绑定手机", "", -1},
+    {ZKID_BIND_PHONE_N, true, ZKTOP_BACK, "back", "修改绑定手机", "", -1},
+    {ZKID_MANAGE_PWD, true, ZKTOP_BACK, "back", "密码管理", "", -1},
+    {ZKID_CHANGE_PWD, true, ZKTOP_BACK, "back", "修改登录密码", "", -1},
+    {ZKID_TP_SMS_VERIFY, true, ZKTOP_BACK, "back", "验证身份", "", -1},
+    {ZKID_TP_ID_VERIFY, true, ZKTOP_BACK, "back", "验证身份", "", -1},
+    {ZKID_TP_SETUP, true, ZKTOP_BACK, "back", "设置交易密码", "", -1},
+    {ZKID_ABOUT_US, true, ZKTOP_BACK, "back", "关于我们", "", -1},
+    {ZKID_SERVICE_CODE, true, ZKTOP_BACK, "back", "服务码", "", -1},
+};
+
+engine::Value webArgument(const std::string& address, const std::string& title) {
+    return engine::Value(engine::ValueMapIntKey{{1, engine::Value(address)}, {11, engine::Value(title)}});
+}
+
+TEST(BarTable, EveryScreenGetsItsBars) {
+    ASSERT_EQ(std::size(kBarRows), static_cast<std::size_t>(kLastZKID)) << "one row per screen";
+    const engine::Value web = webArgument("http://127.0.0.1:8080/agreement/questions.html", "帮助");
+    for (const BarRow& row : kBarRows) {
+        SCOPED_TRACE("screen " + std::to_string(row.id));
+        const BarConfig got =
+            barConfigFor(row.id, row.id == ZKID_WEB ? web : engine::Value(), ZKID_HOME, false);
+        EXPECT_EQ(got.updateTop, row.updateTop);
+        if (row.updateTop) {
+            EXPECT_EQ(got.layout, row.layout);
+            EXPECT_EQ(got.left, row.left);
+            EXPECT_EQ(got.title, row.title);
+            EXPECT_EQ(got.right, row.right);
+        }
+        EXPECT_EQ(got.tab, row.tab);
+    }
+}
+
+TEST(BarTable, HomeOfALoggedInUserHasNoLeftButton) {
+    const BarConfig in = barConfigFor(ZKID_HOME, engine::Value(), ZKID_LOGIN, true);
+    EXPECT_EQ(in.layout, ZKTOP_TITLE_RIGHT);
+    EXPECT_EQ(in.left, "");
+    EXPECT_EQ(in.title, "Tolvar");
+    EXPECT_EQ(in.right, "介绍");
+    EXPECT_EQ(in.tab, 0);
+}
+
+TEST(BarTable, MovingBetweenTheTwoPhoneBindingStepsKeepsTheTitle) {
+    for (ZKID from : {ZKID_BIND_PHONE, ZKID_BIND_PHONE_N}) {
+        for (ZKID to : {ZKID_BIND_PHONE, ZKID_BIND_PHONE_N})
+            EXPECT_FALSE(barConfigFor(to, engine::Value(), from, true).updateTop) << from << " -> " << to;
+    }
+    EXPECT_TRUE(barConfigFor(ZKID_BIND_PHONE_N, engine::Value(), ZKID_MANAGE_PWD, true).updateTop);
+}
+
+TEST(BarTable, AWebScreenWithoutATitleShowsAnEmptyOne) {
+    const BarConfig got = barConfigFor(ZKID_WEB, engine::Value(), ZKID_HOME, false);
+    EXPECT_EQ(got.layout, ZKTOP_BACK);
+    EXPECT_EQ(got.title, "");
+}
+
+// Screens need the metrics and the assets of a started app.
+class ScreenFactoryTest : public FrameTest {};
+
+TEST_F(ScreenFactoryTest, MakesEveryBuiltScreenUnderItsOwnIdentifierAndNothingElse) {
+    initManager();
+    EXPECT_EQ(__createZKLayer(static_cast<ZKID>(0), engine::Value()), nullptr);
+    EXPECT_EQ(__createZKLayer(static_cast<ZKID>(41), engine::Value()), nullptr);
+    EXPECT_EQ(__createZKLayer(static_cast<ZKID>(-1), engine::Value()), nullptr);
+    const engine::Value web = webArgument("http://127.0.0.1:8080/agreement/regist.html", "注册协议");
+    for (int id = kFirstZKID; id <= kLastZKID; ++id) {
+        ZKLayer* layer = __createZKLayer(static_cast<ZKID>(id), id == ZKID_WEB ? web : engine::Value());
+        if (layer == nullptr) continue;
+        EXPECT_EQ(layer->getZKID(), id);
+    }
+    EXPECT_NE(__createZKLayer(ZKID_SPLASH, engine::Value()), nullptr);
+}
+
+}  // namespace
+}  // namespace tolvar::frame_testing
