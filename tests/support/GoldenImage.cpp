@@ -1,0 +1,90 @@
+#include "GoldenImage.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<engine::FrameImage> loadPng(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) return std::nullopt;
+    engine::FrameImage image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
+                    static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+bool inCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0';
+}
+
+}  // namespace
+
+std::string goldenFolder() {
+    return TOLVAR_GOLDEN_DIR;
+}
+
+Outcome matchesGolden(const engine::FrameImage& actual, const std::string& name, int tolerance) {
+    if (actual.empty()) return Outcome::failure("golden " + name + ": nothing was drawn");
+    const fs::path folder(goldenFolder());
+    const fs::path reference = folder / (name + ".png");
+    const fs::path actualFile = folder / (name + ".actual.png");
+    const fs::path diffFile = folder / (name + ".diff.png");
+    std::error_code ignored;
+    fs::remove(actualFile, ignored);
+    fs::remove(diffFile, ignored);
+    const std::optional<engine::FrameImage> expected = loadPng(reference.string());
+    if (!expected) {
+        if (inCi()) return Outcome::failure("golden " + name + ": no reference " + reference.string());
+        fs::create_directories(folder, ignored);
+        if (!actual.savePng(reference.string()))
+            return Outcome::failure("golden " + name + ": cannot write " + reference.string());
+        return Outcome::success();
+    }
+    if (expected->width != actual.width || expected->height != actual.height) {
+        actual.savePng(actualFile.string());
+        return Outcome::failure("golden " + name + ": size " + std::to_string(actual.width) + "x" +
+                                std::to_string(actual.height) + ", the reference is " +
+                                std::to_string(expected->width) + "x" + std::to_string(expected->height) +
+                                "; actual written to " + actualFile.string());
+    }
+    engine::FrameImage diff = actual;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < actual.rgba.size(); i += 4) {
+        bool same = true;
+        for (std::size_t c = 0; c < 4; ++c)
+            same = same && std::abs(actual.rgba[i + c] - expected->rgba[i + c]) <= tolerance;
+        // Equal pixels faded to a quarter, differing ones solid red.
+        for (std::size_t c = 0; c < 3; ++c)
+            diff.rgba[i + c] = same ? static_cast<std::uint8_t>(actual.rgba[i + c] / 4) : (c == 0 ? 255 : 0);
+        diff.rgba[i + 3] = 255;
+        differing += same ? 0 : 1;
+    }
+    if (differing == 0) return Outcome::success();
+    actual.savePng(actualFile.string());
+    diff.savePng(diffFile.string());
+    return Outcome::failure("golden " + name + ": " + std::to_string(differing) + " pixels differ from " +
+                            reference.string() + "; see " + actualFile.string() + " and " +
+                            diffFile.string());
+}
+
+}  // namespace testing_support

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DriverSettingsForTests.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/Listeners.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "host/desktop/Options.h"
+#include "host/desktop/PictureManifest.h"
+#include "host/desktop/Script.h"
+
+namespace host {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+TEST(HostScriptTest, LinesParseIntoSteps) {
+    const ParsedScript parsed = parseScript(
+        "# comment\n\nwait 1.5\ntap 登录\ntap 540 960\ntap \"100 200\"\ndrag 10 20 30 40 0.5\n"
+        "type 13800138000\nback\nbackground\nforeground\nshot out/a.png\nexpect 我的 资产\n");
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    const std::vector<Kind> kinds = {Kind::Wait,       Kind::TapText, Kind::TapPoint, Kind::TapText,
+                                     Kind::Drag,       Kind::Type,    Kind::Back,     Kind::Background,
+                                     Kind::Foreground, Kind::Shot,    Kind::Expect};
+    ASSERT_EQ(parsed.steps.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(parsed.steps[i].kind, kinds[i]) << parsed.steps[i].source;
+    EXPECT_EQ(parsed.steps[0].line, 3);
+    EXPECT_EQ(parsed.steps[0].numbers, std::vector<float>{1.5f});
+    EXPECT_EQ(parsed.steps[2].numbers, (std::vector<float>{540, 960}));
+    EXPECT_EQ(parsed.steps[3].text, "100 200");
+    EXPECT_EQ(parsed.steps[4].numbers, (std::vector<float>{10, 20, 30, 40, 0.5f}));
+    EXPECT_EQ(parsed.steps.back().text, "我的 资产");
+}
+
+TEST(HostScriptTest, BadLinesAreRejectedWithTheirNumber) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"wait\n", "line 1 (wait): wait needs SECONDS"},
+        {"wait -1\n", "line 1 (wait -1): wait needs SECONDS"},
+        {"\nwait soon\n", "line 2 (wait soon): wait needs SECONDS"},
+        {"tap\n", "line 1 (tap): tap needs a text"},
+        {"drag 1 2 3\n", "line 1 (drag 1 2 3): drag needs X1 Y1 X2 Y2 SECONDS"},
+        {"back now\n", "line 1 (back now): back takes no arguments"},
+        {"jump 3\n", "line 1 (jump 3): unknown action 'jump'"},
+    };
+    for (const auto& [script, error] : cases) {
+        const ParsedScript parsed = parseScript(script);
+        EXPECT_EQ(parsed.error, error);
+        EXPECT_TRUE(parsed.steps.empty());
+    }
+}
+
+TEST(HostScriptTest, RunStopsAtTheFirstFailingLineAndNamesIt) {
+    testing_support::AppDriver driver(testing_support::settingsForTest());
+    engine::Scene* scene = engine::Scene::create(driver.windowSize());
+    engine::Label* label = engine::Label::createWithTTF("登录", engine::Label::kFallbackFont, 30);
+    label->setPosition(270, 480);
+    scene->addChild(label);
+    int taps = 0;
+    engine::TouchListener* listener = engine::TouchListener::create();
+    listener->onTouchBegan = [&taps](engine::Touch*, engine::TouchEvent*) { return ++taps > 0; };
+    engine::EventDispatcher::shared().addListenerForNode(listener, label);
+    ASSERT_TRUE(driver.show(scene));
+
+    const ParsedScript parsed = parseScript("expect 登录\ntap 登录\nwait 0.5\nexpect 注册\ntap 登录\n");
+    ASSERT_TRUE(parsed.error.empty());
+    const testing_support::Outcome run = runScript(parsed.steps, driver);
+    ASSERT_FALSE(run);
+    EXPECT_EQ(run.message().rfind("line 4 (expect 注册): expect \"注册\"", 0), 0u) << run.message();
+    EXPECT_EQ(taps, 1);
+    EXPECT_NEAR(driver.elapsed(), 0.5 + 2.0 / 60, 1e-9);
+
+    const testing_support::Outcome typed = runScript(parseScript("type 123\n").steps, driver);
+    ASSERT_FALSE(typed);
+    EXPECT_NE(typed.message().find("no text-entry dialog"), std::string::npos);
+}
+
+TEST(HostOptionsTest, FlagsAndTheirErrors) {
+    const char* good[] = {"tolvar", "--size",     "720x1280",  "--data", "/tmp/d",   "--assets",
+                          "a",      "--headless", "--seconds", "2.5",    "--script", "s.txt"};
+    const ParsedOptions parsed = parseOptions(12, good);
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    EXPECT_EQ(parsed.options.windowSize, engine::Size(720, 1280));
+    EXPECT_EQ(parsed.options.dataFolder, "/tmp/d");
+    EXPECT_EQ(parsed.options.assetFolder, "a");
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.seconds, 2.5);
+    EXPECT_EQ(parsed.options.scriptFile, "s.txt");
+
+    const std::vector<std::vector<const char*>> bad = {
+        {"tolvar", "--size", "720"},   {"tolvar", "--size", "0x100"}, {"tolvar", "--size", "10x10x"},
+        {"tolvar", "--seconds", "-1"}, {"tolvar", "--seconds"},       {"tolvar", "--tour", ""},
+        {"tolvar", "--fly"},
+    };
+    for (const auto& argv : bad) {
+        const ParsedOptions rejected = parseOptions(static_cast<int>(argv.size()), argv.data());
+        EXPECT_FALSE(rejected.error.empty()) << argv[1];
+    }
+}
+
+TEST(HostManifestTest, LinesGivePicturesAndBrokenOnesAreNamed) {
+    const PictureManifest manifest = parsePictureManifest(
+        "# name\twidth\theight\n"
+        "img/a.png\t24\t12\n"
+        "img/b.png\t30\t30\t8\t8\t8\t8\r\n"
+        "img/c.png\twide\t30\n"
+        "img/d.png\t10\t10\t6\t1\t6\t1\n"
+        "img/e.png\t10\n");
+    ASSERT_EQ(manifest.pictures.size(), 2u);
+    EXPECT_EQ(manifest.pictures[0].name, "img/a.png");
+    EXPECT_FALSE(manifest.pictures[0].nineSlice);
+    EXPECT_TRUE(manifest.pictures[1].nineSlice);
+    EXPECT_EQ(manifest.pictures[1].bottom, 8);
+    ASSERT_EQ(manifest.problems.size(), 3u);
+    EXPECT_EQ(manifest.problems[0].rfind("line 4:", 0), 0u);
+    EXPECT_EQ(manifest.problems[1].rfind("line 5:", 0), 0u);  // borders wider than the picture
+}
+
+}  // namespace
+}  // namespace host
