@@ -22,7 +22,7 @@ class Widget : public Node {
     bool init() override;
     ~Widget() override;
 
-    void setTouchEnabled(bool enabled);
+    virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallowTouches_; }
