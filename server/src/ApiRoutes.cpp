@@ -11,13 +11,6 @@ namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 
-// Query parameters as a map; a name given twice makes the request malformed.
-bool collectParams(const httplib::Request& request, QueryParams& params) {
-    for (const auto& [name, value] : request.params)
-        if (!params.emplace(name, value).second) return false;
-    return true;
-}
-
 std::string elapsedMs(std::chrono::steady_clock::time_point start) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -56,17 +49,18 @@ std::string answerPaymentNotice(const httplib::Request& request, httplib::Respon
 
 std::string answerSignedRequest(const httplib::Request& request, httplib::Response& response,
                                 ServerContext& context, const Router& router) {
-    QueryParams params;
+    // Parsed from the raw target: the library's own parameter list drops repeated pairs.
+    const auto parsed = parseQuery(request.target);
     Reply reply;
-    if (!collectParams(request, params)) {
+    if (!parsed) {
         reply = refusedAuth(AuthFailure::Malformed);
     } else if (const auto failure =
-                   checkRequest(params, context.config().signingKey, std::time(nullptr),
+                   checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
                                 ServerContext::kRequestWindowSeconds, context.replayGuard())) {
         reply = refusedAuth(*failure);
     } else {
         try {
-            reply = router.dispatch(request.path, params, context);
+            reply = router.dispatch(request.path, *parsed, context);
         } catch (const std::exception& error) {
             context.log().line("error in " + request.path + ": " + error.what());
             reply = Reply();

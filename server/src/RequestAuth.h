@@ -29,6 +29,10 @@ class ReplayGuard {
     std::deque<std::pair<std::int64_t, std::pair<std::string, std::string>>> expiry_;
 };
 
+// The query of a request target ("/path?a=1&b=x+y"), '+' and %XX decoded. Null when a name appears
+// twice, a pair has no '=', or an escape is broken: such a request was not written by the app.
+std::optional<QueryParams> parseQuery(const std::string& target);
+
 // Seconds since the epoch that a request timestamp stands for, or nullopt when it is not one: the
 // 14-digit local calendar time must be followed by exactly the decimal of (that instant % 1000).
 std::optional<std::int64_t> parseRequestTimestamp(const std::string& ts);

@@ -1,0 +1,106 @@
+#include <thread>
+#include <vector>
+
+#include "ServerFixture.h"
+
+namespace tolvar::testing {
+namespace {
+
+using ConcurrencyTest = ServerFixture;
+
+// Many clients spend from one account at once: every accepted purchase and withdrawal is booked,
+// the balance never goes below zero and equals what the movements say.
+TEST_F(ConcurrencyTest, ParallelPurchasesAndWithdrawalsLoseNothing) {
+    TestUser user = registerUser(client(), freshMobile());
+    bindIdentity(client(), user, "并发", idCardNumber("19830303", 5));
+    setTradePassword(client(), user, "147147");
+    topUp(client(), server(), user, "30000.00");
+
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 6;
+    std::vector<int> purchases(kThreads, 0), withdrawals(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            ServiceClient own(server());
+            for (int round = 0; round < kRounds; ++round) {
+                auto check = sessionParams(user, "/user/check_trade_pw.bl");
+                check["tradePw"] = user.tradePassword;
+                if (own.get(check).text("statusCode") != "pw_success") continue;
+                if ((t + round) % 2 == 0) {
+                    auto buy = sessionParams(user, "/dyh/invest.bl");
+                    buy["pid"] = "P180";
+                    buy["originAmt"] = "1000";
+                    buy["useRed"] = "N";
+                    const auto answer = own.get(buy);
+                    if (answer.code == 101 && answer.text("errorMsg").empty()) ++purchases[t];
+                } else {
+                    auto withdraw = sessionParams(user, "/money/withdrawals.bl");
+                    withdraw["cardNo"] = user.cardNo;
+                    withdraw["openBankNm"] = "成都支行";
+                    withdraw["moneyOrder"] = "499.00";
+                    withdraw["tradePw"] = "";
+                    withdraw["cityCode"] = "510100";
+                    const auto answer = own.get(withdraw);
+                    if (answer.code == 101 && answer.text("errorMsg").empty()) ++withdrawals[t];
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+
+    int bought = 0, withdrawn = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        bought += purchases[t];
+        withdrawn += withdrawals[t];
+    }
+    ASSERT_GT(bought + withdrawn, 0);
+    // Each purchase costs 1,000.00; each withdrawal 499.00 plus the 1.00 fee.
+    const long long expectedCents = 3000000LL - bought * 100000LL - withdrawn * 50000LL;
+    ASSERT_GE(expectedCents, 0);
+    const auto balance = client().get(sessionParams(user, "/user/userAccountAvlAmt.bl")).text("avlAmt");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%lld.%02lld", expectedCents / 100, expectedCents % 100);
+    EXPECT_EQ(balance, expected) << bought << " purchases, " << withdrawn << " withdrawals";
+
+    const auto invested = client().get(sessionParams(user, "/user/investing_money.bl"));
+    if (bought > 0) {
+        ASSERT_EQ(invested.body.Size(), 1u);
+        EXPECT_EQ(std::string(invested.body[0]["investAmt"].GetString()),
+                  std::to_string(bought * 1000) + ".00");
+    }
+    auto movements = sessionParams(user, "/user/accountTradeList.bl");
+    movements["pageNo"] = "1";
+    movements["pageSize"] = "50";
+    movements["operType"] = "F";
+    EXPECT_EQ(client().get(movements).body.Size(), static_cast<unsigned>(withdrawn));
+}
+
+// A trade password check allows one operation: two requests racing on one check cannot both pass.
+TEST_F(ConcurrencyTest, OneTradePasswordCheckPaysForOneOperation) {
+    TestUser user = registerUser(client(), freshMobile());
+    bindIdentity(client(), user, "单次", idCardNumber("19840404", 6));
+    setTradePassword(client(), user, "159159");
+    topUp(client(), server(), user, "10000.00");
+    checkTradePassword(client(), user);
+
+    std::atomic<int> accepted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&] {
+            ServiceClient own(server());
+            auto buy = sessionParams(user, "/dyh/invest.bl");
+            buy["pid"] = "P090";
+            buy["originAmt"] = "1000";
+            buy["useRed"] = "N";
+            if (own.get(buy).text("errorMsg").empty()) ++accepted;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(accepted.load(), 1);
+}
+
+}  // namespace
+}  // namespace tolvar::testing

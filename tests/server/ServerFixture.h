@@ -1,0 +1,35 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "ServerProcess.h"
+#include "TestAccounts.h"
+
+namespace tolvar::testing {
+
+// One service per test suite; tests use distinct mobile numbers, so they do not disturb each other.
+class ServerFixture : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { server_ = ServerProcess::start(); }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    static ServerProcess& server() { return *server_; }
+    ServiceClient& client() {
+        if (!client_) client_ = std::make_unique<ServiceClient>(*server_);
+        return *client_;
+    }
+    static std::string freshMobile() {
+        static std::atomic<long long> next{13800000000LL +
+                                           (static_cast<long long>(::getpid()) % 1000) * 10000};
+        return std::to_string(next++);
+    }
+
+  private:
+    static inline std::unique_ptr<ServerProcess> server_;
+    std::unique_ptr<ServiceClient> client_;
+};
+
+}  // namespace tolvar::testing

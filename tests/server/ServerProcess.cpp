@@ -1,0 +1,210 @@
+#include "ServerProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "net/CheckText.h"
+
+extern char** environ;
+
+namespace tolvar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::string randomKey() {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(0, sizeof kAlphabet - 2);
+    std::string key;
+    for (int i = 0; i < 30; ++i)
+        key += kAlphabet[pick(device)];
+    return key;
+}
+
+void runOrThrow(const std::string& command) {
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("command failed: " + command);
+}
+
+}  // namespace
+
+std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
+    std::unique_ptr<ServerProcess> server(new ServerProcess());
+    char pattern[] = "/tmp/tolvar-server-test.XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("cannot create a temporary folder");
+    server->root_ = pattern;
+    server->dataDir_ = server->root_ + "/data";
+    server->logFile_ = server->root_ + "/server.log";
+    const std::string certDir = server->root_ + "/certs";
+    runOrThrow("'" TOLVAR_SOURCE_DIR "/tools/setup.d/certs' '" + certDir + "' >/dev/null");
+    server->caFile_ = certDir + "/ca.pem";
+    server->signingKey_ = randomKey();
+    const std::string settings = server->root_ + "/settings.conf";
+    std::ofstream(settings) << "signing_key = " << server->signingKey_ << "\n";
+
+    std::vector<std::string> args = {options.binary,
+                                     "--data",
+                                     server->dataDir_,
+                                     "--api-port",
+                                     "0",
+                                     "--web-port",
+                                     "0",
+                                     "--cert",
+                                     certDir + "/server.pem",
+                                     "--key",
+                                     certDir + "/server.key",
+                                     "--settings",
+                                     settings,
+                                     "--latest-version",
+                                     options.latestVersion};
+    if (options.exposeCodes) args.push_back("--expose-codes");
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    // The key comes from the settings file written above, not from an inherited variable.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string(*entry).rfind("TOLVAR_SIGNING_KEY=", 0) != 0) environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (auto& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, server->logFile_.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int spawned =
+        posix_spawn(&server->pid_, options.binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + options.binary);
+
+    const std::regex ready(R"(ready api=https://127\.0\.0\.1:(\d+) web=http://127\.0\.0\.1:(\d+))");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::smatch match;
+        const std::string log = readWhole(server->logFile_);
+        if (std::regex_search(log, match, ready)) {
+            server->apiPort_ = std::stoi(match[1]);
+            server->webPort_ = std::stoi(match[2]);
+            server->apiBase_ = "https://127.0.0.1:" + std::to_string(server->apiPort_);
+            server->webBase_ = "http://127.0.0.1:" + std::to_string(server->webPort_);
+            return server;
+        }
+        int status = 0;
+        if (waitpid(server->pid_, &status, WNOHANG) == server->pid_) {
+            server->pid_ = -1;
+            throw std::runtime_error("tolvar-server exited: " + log);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    throw std::runtime_error("tolvar-server did not become ready: " + readWhole(server->logFile_));
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    std::error_code ignored;
+    if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+std::string ServerProcess::log() const {
+    return readWhole(logFile_);
+}
+
+void ServerProcess::exportForApp() const {
+    setenv("TOLVAR_API_BASE", apiBase_.c_str(), 1);
+    setenv("TOLVAR_WEB_BASE", webBase_.c_str(), 1);
+    setenv("TOLVAR_CA_FILE", caFile_.c_str(), 1);
+    setenv("TOLVAR_SIGNING_KEY", signingKey_.c_str(), 1);
+}
+
+std::string ServiceClient::Answer::text(const char* member) const {
+    if (!body.IsObject()) return "";
+    const auto found = body.FindMember(member);
+    if (found == body.MemberEnd() || !found->value.IsString()) return "";
+    return found->value.GetString();
+}
+
+ServiceClient::ServiceClient(const ServerProcess& server)
+    : ServiceClient(server.apiBase(), server.caFile(), server.signingKey()) {}
+
+ServiceClient::ServiceClient(const std::string& apiBase, const std::string& caFile,
+                             const std::string& signingKey)
+    : signingKey_(signingKey), client_(apiBase), random_(std::random_device{}()) {
+    client_.set_ca_cert_path(caFile.c_str());
+    client_.enable_server_certificate_verification(true);
+    client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);
+    client_.set_read_timeout(std::chrono::seconds(30));
+}
+
+ServiceClient::Answer ServiceClient::get(const ParamMap& params) {
+    std::uniform_int_distribution<long long> draw(0, 2147483647);
+    return getSigned(params, std::to_string(draw(random_)), formatTimestamp(std::time(nullptr)));
+}
+
+ServiceClient::Answer ServiceClient::getSigned(const ParamMap& params, const std::string& rn,
+                                               const std::string& ts) {
+    return getRaw(buildSignedRequest(params, rn, ts, signingKey_).target());
+}
+
+ServiceClient::Answer ServiceClient::getRaw(const std::string& target) {
+    Answer answer;
+    answer.body.SetNull();
+    const auto result = client_.Get(target.c_str());
+    if (!result) return answer;
+    answer.httpStatus = result->status;
+    answer.raw = result->body;
+    rapidjson::Document envelope;
+    envelope.Parse(answer.raw.c_str(), answer.raw.size());
+    if (envelope.HasParseError() || !envelope.IsObject()) return answer;
+    if (envelope.HasMember("code") && envelope["code"].IsInt()) answer.code = envelope["code"].GetInt();
+    if (envelope.HasMember("cVal") && envelope["cVal"].IsString()) answer.cVal = envelope["cVal"].GetString();
+    if (envelope.HasMember("body")) {
+        answer.body.CopyFrom(envelope["body"], answer.body.GetAllocator());
+        answer.checkValueMatches = answerCheckValue(writeCheckText(answer.body), signingKey_) == answer.cVal;
+    }
+    return answer;
+}
+
+std::string latestSmsCode(ServiceClient& client, const std::string& mobileNo, const std::string& busiType) {
+    const auto result =
+        client.http().Get(("/test/sms_code?mobileNo=" + mobileNo + "&busiType=" + busiType).c_str());
+    if (!result || result->status != 200) return "";
+    rapidjson::Document document;
+    document.Parse(result->body.c_str());
+    return document.IsObject() && document.HasMember("code") ? document["code"].GetString() : "";
+}
+
+void advanceBusinessClock(ServiceClient& client, long long seconds) {
+    const auto result = client.http().Get(("/test/advance_clock?seconds=" + std::to_string(seconds)).c_str());
+    if (!result || result->status != 200) throw std::runtime_error("cannot move the service clock");
+}
+
+}  // namespace tolvar::testing

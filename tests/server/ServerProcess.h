@@ -1,0 +1,95 @@
+#pragma once
+
+#include <httplib.h>
+#include <rapidjson/document.h>
+#include <sys/types.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "net/RequestSigning.h"
+
+namespace tolvar::testing {
+
+// A running tolvar-server on free loopback ports with its own data folder, certificate and signing
+// key, stopped (and its folder removed) when the object goes away. Usable by any test: the app's
+// end-to-end tests point TOLVAR_API_BASE, TOLVAR_WEB_BASE, TOLVAR_CA_FILE and TOLVAR_SIGNING_KEY at it.
+class ServerProcess {
+  public:
+    struct Options {
+        std::string binary = TOLVAR_SERVER_BINARY;
+        bool exposeCodes = true;
+        std::string latestVersion = "1.2.0";
+    };
+
+    // Throws std::runtime_error when the server does not come up within ten seconds.
+    static std::unique_ptr<ServerProcess> start(const Options& options);
+    static std::unique_ptr<ServerProcess> start() { return start(Options{}); }
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    const std::string& apiBase() const { return apiBase_; }
+    const std::string& webBase() const { return webBase_; }
+    int apiPort() const { return apiPort_; }
+    int webPort() const { return webPort_; }
+    const std::string& caFile() const { return caFile_; }
+    const std::string& signingKey() const { return signingKey_; }
+    const std::string& dataDir() const { return dataDir_; }
+    // Everything the server wrote to standard output and error so far.
+    std::string log() const;
+    // Sets the four TOLVAR_* variables of the app's settings for this process.
+    void exportForApp() const;
+
+  private:
+    ServerProcess() = default;
+
+    pid_t pid_ = -1;
+    std::string root_;
+    std::string dataDir_;
+    std::string logFile_;
+    std::string caFile_;
+    std::string signingKey_;
+    std::string apiBase_;
+    std::string webBase_;
+    int apiPort_ = 0;
+    int webPort_ = 0;
+};
+
+// Talks to the service as the app does: signed GET requests, answers checked against the key.
+class ServiceClient {
+  public:
+    struct Answer {
+        int httpStatus = 0;
+        int code = 0;  // envelope code, 0 when absent
+        std::string cVal;
+        bool checkValueMatches = false;  // cVal recomputed from the parsed body
+        rapidjson::Document body;        // null when absent
+        std::string raw;
+
+        std::string text(const char* member) const;  // a string member of an object body, or ""
+    };
+
+    explicit ServiceClient(const ServerProcess& server);
+    ServiceClient(const std::string& apiBase, const std::string& caFile, const std::string& signingKey);
+
+    // Signs with a fresh rn and the current time.
+    Answer get(const ParamMap& params);
+    // Signs with the given rn and ts.
+    Answer getSigned(const ParamMap& params, const std::string& rn, const std::string& ts);
+    // Sends a request target exactly as given (no signing).
+    Answer getRaw(const std::string& target);
+    httplib::Client& http() { return client_; }
+
+  private:
+    std::string signingKey_;
+    httplib::Client client_;
+    std::mt19937 random_;
+};
+
+// The test hooks of a server started with exposeCodes.
+std::string latestSmsCode(ServiceClient& client, const std::string& mobileNo, const std::string& busiType);
+void advanceBusinessClock(ServiceClient& client, long long seconds);
+
+}  // namespace tolvar::testing

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Banks.h"
+#include "IdCardNumber.h"
+#include "Migrations.h"
+#include "Money.h"
+#include "RequestAuth.h"
+#include "net/RequestSigning.h"
+
+namespace tolvar::server {
+namespace {
+
+TEST(Money, ParsesPlainDecimalYuanOnly) {
+    const struct {
+        const char* text;
+        std::optional<Cents> cents;
+    } cases[] = {
+        {"0", 0},
+        {"100", 10000},
+        {"100.5", 10050},
+        {"100.50", 10050},
+        {"0.01", 1},
+        {"", {}},
+        {".5", {}},
+        {"1.", {}},
+        {"1.005", {}},
+        {"-1", {}},
+        {"+1", {}},
+        {"1e3", {}},
+        {"1,000", {}},
+        {" 1", {}},
+        {"1.2.3", {}},
+        {"100000000000", 10000000000000},
+        {"100000000001", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseYuan(c.text), c.cents) << "'" << c.text << "'";
+}
+
+TEST(Money, FormatsTwoDecimalsWithOptionalSign) {
+    EXPECT_EQ(formatCents(0), "0.00");
+    EXPECT_EQ(formatCents(5), "0.05");
+    EXPECT_EQ(formatCents(123456), "1234.56");
+    EXPECT_EQ(formatCents(-100), "-1.00");
+    EXPECT_EQ(formatSignedCents(100), "+1.00");
+    EXPECT_EQ(formatSignedCents(-99900), "-999.00");
+}
+
+TEST(Money, InterestIsRoundedHalfUpOnAYearOf365Days) {
+    EXPECT_EQ(interest(100000, "6.0", 30), 493);      // 1,000 at 6% for 30 days = 4.931...
+    EXPECT_EQ(interest(5000000, "8.5", 90), 104795);  // 50,000 at 8.5% for 90 days = 1047.945...
+    EXPECT_EQ(interest(100000, "3.6", 0), 0);
+    EXPECT_EQ(interest(100000, "bad", 30), 0);
+    EXPECT_EQ(interest(1000000000, "10.5", 360), 103561644);
+}
+
+TEST(IdCard, ChecksTheCheckCharacterTheDateAndTheRegion) {
+    EXPECT_TRUE(validIdCardBirthDate("11010519491231002X"));
+    EXPECT_TRUE(validIdCardBirthDate("11010519491231002x"));
+    EXPECT_FALSE(validIdCardBirthDate("110105194912310021"));
+    EXPECT_FALSE(validIdCardBirthDate("11010519491231002"));
+    EXPECT_FALSE(validIdCardBirthDate("1101051949123100-X"));
+    EXPECT_TRUE(hasKnownRegion("11010519491231002X"));
+    EXPECT_FALSE(hasKnownRegion("99010519491231002X"));
+    const BirthDate birth{2000, 2, 29};
+    EXPECT_FALSE(isAdultOn(birth, 2018, 2, 28));
+    EXPECT_TRUE(isAdultOn(birth, 2018, 3, 1));
+}
+
+TEST(IdCard, RealNamesAreTwoToTenChineseCharacters) {
+    EXPECT_TRUE(isAcceptableRealName("李雷"));
+    EXPECT_TRUE(isAcceptableRealName("阿依·买买提"));
+    EXPECT_FALSE(isAcceptableRealName("李"));
+    EXPECT_FALSE(isAcceptableRealName("Li Lei"));
+    EXPECT_FALSE(isAcceptableRealName("李雷1"));
+    EXPECT_FALSE(isAcceptableRealName("一二三四五六七八九十一"));
+}
+
+TEST(BankCards, LuhnAndMasking) {
+    EXPECT_TRUE(passesLuhn("6222020200000000006"));
+    EXPECT_FALSE(passesLuhn("6222020200000000007"));
+    EXPECT_FALSE(passesLuhn("62220202000000000a6"));
+    EXPECT_FALSE(passesLuhn("12345"));
+    EXPECT_EQ(maskCardNo("6222020200000001234"), "6222 **** **** 1234");
+}
+
+class TimestampTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TZ", "CST-8", 1);
+        tzset();
+    }
+};
+
+TEST_F(TimestampTest, AcceptsOnlyWhatTheAppWrites) {
+    const std::time_t t = 1700000007;
+    EXPECT_EQ(parseRequestTimestamp(formatTimestamp(t)), t);
+    EXPECT_EQ(parseRequestTimestamp(formatTimestamp(t + 993)), t + 993);
+    const std::string written = formatTimestamp(t);
+    const struct {
+        const char* name;
+        std::string ts;
+    } refused[] = {
+        {"suffix of another instant", written.substr(0, 14) + "8"},
+        {"millisecond-like suffix", written.substr(0, 14) + "007"},
+        {"no suffix", written.substr(0, 14)},
+        {"impossible date", "20230230120000" + std::to_string(1700000007 % 1000)},
+        {"letters", "2023111506132a7"},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(parseRequestTimestamp(c.ts)) << c.name;
+}
+
+TEST(RequestCheck, ReplayGuardForgetsPairsAfterTheWindow) {
+    ReplayGuard guard(600);
+    EXPECT_TRUE(guard.admit("1", "a", 1000));
+    EXPECT_FALSE(guard.admit("1", "a", 1500));
+    EXPECT_TRUE(guard.admit("2", "a", 1500));
+    EXPECT_TRUE(guard.admit("1", "a", 1601));
+}
+
+TEST(Migrations, ApplyOnceAndInOrder) {
+    auto db = Database::open(":memory:");
+    const std::vector<std::string_view> scripts = {"CREATE TABLE a (x INTEGER);",
+                                                   "INSERT INTO a VALUES (7);"};
+    migrate(*db, scripts);
+    migrate(*db, scripts);
+    auto rows = db->prepare("SELECT COUNT(*), SUM(x) FROM a");
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.integer(0), 1);
+    EXPECT_EQ(rows.integer(1), 7);
+    auto real = Database::open(":memory:");
+    migrate(*real);
+    auto version = real->prepare("PRAGMA user_version");
+    ASSERT_TRUE(version.step());
+    EXPECT_EQ(version.integer(0), static_cast<std::int64_t>(embeddedMigrations().size()));
+}
+
+}  // namespace
+}  // namespace tolvar::server
