@@ -17,10 +17,12 @@ const std::uint8_t* pixelAt(const Texture& texture, int x, int y) {
     return static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
 }
 
-// The track as the mask shows it: the on picture left of the thumb's centre, the off picture right
-// of it, both cut to the mask's alpha. Each picture's rounded inner end lies under the thumb.
+// The track as the mask shows it: the on picture left of the seam, the off picture right of it, cut
+// to the mask's alpha. The on picture's right end and the off picture's left end travel with the
+// thumb; the seam moves across the thumb from its left edge (all off) to its right edge (all on), so
+// it stays under the thumb.
 Texture* composeTrack(const Texture& mask, const Texture& on, const Texture& off, int thumbCentre,
-                      int thumbRadius) {
+                      int thumbRadius, int seam) {
     const int width = mask.width();
     const int height = mask.height();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -30,8 +32,7 @@ Texture* composeTrack(const Texture& mask, const Texture& on, const Texture& off
     for (int y = 0; y < height; ++y) {
         auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t* source =
-                x < thumbCentre ? pixelAt(on, x - onLeft, y) : pixelAt(off, x - offLeft, y);
+            const std::uint8_t* source = x < seam ? pixelAt(on, x - onLeft, y) : pixelAt(off, x - offLeft, y);
             const std::uint8_t* shape = pixelAt(mask, x, y);
             std::uint8_t* out = row + x * 4;
             if (source == nullptr || shape == nullptr) {
@@ -92,7 +93,8 @@ void OnOffSwitch::redrawTrack() {
     const int offset = static_cast<int>(std::lround(progress_ * thumbTravel()));
     if (offset == drawnThumbOffset_) return;
     const int radius = static_cast<int>(std::lround(thumb_->getContentSize().width / 2));
-    Texture* composed = composeTrack(*mask_, *onPicture_, *offPicture_, radius + offset, radius);
+    const int seam = radius + offset + static_cast<int>(std::lround(radius * (2 * progress_ - 1)));
+    Texture* composed = composeTrack(*mask_, *onPicture_, *offPicture_, radius + offset, radius, seam);
     if (composed == nullptr) return;
     drawnThumbOffset_ = offset;
     track_->setTexture(composed);

@@ -30,7 +30,7 @@ inline const char* touchEventName(TouchEventType type) {
 // A running scene of a fixed window, touched through the runner's input as a person would, in
 // scene coordinates (y up); every gesture runs a frame of its own.
 class WidgetTest : public ::testing::Test {
-  protected:
+  public:
     static constexpr float kWindowWidth = 400;
     static constexpr float kWindowHeight = 600;
     static constexpr float kFrame = 1.0f / 60;
