@@ -167,6 +167,15 @@ FrameImage RenderSurface::readFrame() const {
     return image;
 }
 
+Color4B RenderSurface::readPixel(int x, int y) const {
+    std::uint8_t rgba[4] = {0, 0, 0, 0};
+    const SDL_Rect one{x, y, 1, 1};
+    if (frame_ != nullptr) SDL_SetRenderTarget(renderer_, frame_);
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4);
+    if (frame_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
 std::size_t RenderSurface::uploadedTextureCount() const {
     return canvas_ ? canvas_->uploadedTextureCount() : 0;
 }

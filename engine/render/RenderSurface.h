@@ -44,6 +44,8 @@ class RenderSurface : public Presenter {
     // The frame drawn last; the same scene gives the same pixels every time.
     FrameImage readFrame() const;
     bool saveScreenshot(const std::string& path) const { return readFrame().savePng(path); }
+    // One pixel of the last frame, counted from the top-left; waits for drawing to finish.
+    Color4B readPixel(int x, int y) const;
 
     // "opengl", "opengles2" or "software".
     const std::string& backendName() const { return backendName_; }

@@ -13,6 +13,14 @@ SDL_Color sdlColor(Color4B c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// An unscaled, unrotated picture is put on whole pixels so that it stays sharp: every output pixel
+// centre then meets a texel centre.
+bool snapsToPixels(const TexturedQuad& quad, const Transform& t) {
+    return t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0 && quad.dest.size == quad.source.size &&
+           quad.source.minX() == std::floor(quad.source.minX()) &&
+           quad.source.minY() == std::floor(quad.source.minY());
+}
+
 Rect intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.minX(), b.minX());
     const float y0 = std::max(a.minY(), b.minY());
@@ -67,19 +75,22 @@ void SdlCanvas::forget(std::uint64_t id) {
     uploaded_.erase(it);
 }
 
-void SdlCanvas::useBatch(SDL_Texture* texture) {
-    if (texture != batchTexture_) flush();
+void SdlCanvas::useBatch(SDL_Texture* texture, SDL_BlendMode blend) {
+    if (texture != batchTexture_ || blend != batchBlend_) flush();
     batchTexture_ = texture;
+    batchBlend_ = blend;
 }
 
 void SdlCanvas::flush() {
     if (!indices_.empty()) {
+        if (batchTexture_ == nullptr) SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
     }
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
+    batchBlend_ = SDL_BLENDMODE_BLEND;
 }
 
 SDL_FPoint SdlCanvas::toOutput(const Transform& toWorld, Vec2 local) const {
@@ -98,19 +109,25 @@ void SdlCanvas::addQuad(const SDL_FPoint (&corners)[4], const SDL_Color (&colors
 
 void SdlCanvas::drawTexture(const TexturedQuad& quad, const Transform& toWorld, Color4B tint) {
     if (quad.texture == nullptr || tint.a == 0) return;
+    const bool snapped = snapsToPixels(quad, toWorld);
     SDL_Texture* texture = upload(*quad.texture);
     if (texture == nullptr) return;
-    useBatch(texture);
+    useBatch(texture, SDL_BLENDMODE_BLEND);
     const float w = static_cast<float>(quad.texture->width());
     const float h = static_cast<float>(quad.texture->height());
     float u0 = quad.source.minX() / w, u1 = quad.source.maxX() / w;
     float vTop = quad.source.minY() / h, vBottom = quad.source.maxY() / h;
     if (quad.flipX) std::swap(u0, u1);
     if (quad.flipY) std::swap(vTop, vBottom);
+    Transform placed = toWorld;
+    if (snapped) {
+        placed.tx = std::round(toWorld.tx + quad.dest.minX()) - quad.dest.minX();
+        placed.ty = std::round(toWorld.ty + quad.dest.minY()) - quad.dest.minY();
+    }
     const Rect& d = quad.dest;
     const SDL_FPoint corners[4] = {
-        toOutput(toWorld, {d.minX(), d.minY()}), toOutput(toWorld, {d.maxX(), d.minY()}),
-        toOutput(toWorld, {d.maxX(), d.maxY()}), toOutput(toWorld, {d.minX(), d.maxY()})};
+        toOutput(placed, {d.minX(), d.minY()}), toOutput(placed, {d.maxX(), d.minY()}),
+        toOutput(placed, {d.maxX(), d.maxY()}), toOutput(placed, {d.minX(), d.maxY()})};
     const SDL_Color c = sdlColor(tint);
     const SDL_Color colors[4] = {c, c, c, c};
     const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
@@ -124,7 +141,8 @@ void SdlCanvas::fillRect(const Rect& rect, const Transform& toWorld, Color4B col
 void SdlCanvas::fillVerticalGradient(const Rect& rect, const Transform& toWorld, Color4B top,
                                      Color4B bottom) {
     if (top.a == 0 && bottom.a == 0) return;
-    useBatch(nullptr);
+    // Opaque fills need not read what is under them.
+    useBatch(nullptr, top.a == 255 && bottom.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FPoint corners[4] = {
         toOutput(toWorld, {rect.minX(), rect.minY()}), toOutput(toWorld, {rect.maxX(), rect.minY()}),
         toOutput(toWorld, {rect.maxX(), rect.maxY()}), toOutput(toWorld, {rect.minX(), rect.maxY()})};
@@ -135,7 +153,7 @@ void SdlCanvas::fillVerticalGradient(const Rect& rect, const Transform& toWorld,
 
 void SdlCanvas::drawSegment(Vec2 from, Vec2 to, float radius, const Transform& toWorld, Color4B color) {
     if (radius <= 0 || color.a == 0) return;
-    useBatch(nullptr);
+    useBatch(nullptr, SDL_BLENDMODE_BLEND);
     const Vec2 delta = to - from;
     const float length = delta.length();
     const Vec2 along = length > 0 ? delta * (1.0f / length) : Vec2(1, 0);

@@ -12,7 +12,8 @@ namespace engine {
 
 // A Canvas on an SDL renderer. Consecutive primitives with the same texture go out as one
 // SDL_RenderGeometry call; tint and opacity travel in the vertex colours. Textures are uploaded
-// once per Texture id and dropped when the Texture dies.
+// once per Texture id and dropped when the Texture dies. Unscaled pictures are put on whole
+// pixels, where filtering gives back their exact texels.
 class SdlCanvas : public Canvas {
   public:
     explicit SdlCanvas(SDL_Renderer* renderer);
@@ -38,7 +39,7 @@ class SdlCanvas : public Canvas {
   private:
     SDL_Texture* upload(const Texture& texture);
     void forget(std::uint64_t id);
-    void useBatch(SDL_Texture* texture);
+    void useBatch(SDL_Texture* texture, SDL_BlendMode blend);
     void flush();
     void applyClip();
     SDL_FPoint toOutput(const Transform& toWorld, Vec2 local) const;
@@ -49,6 +50,7 @@ class SdlCanvas : public Canvas {
     int height_ = 0;
     std::unordered_map<std::uint64_t, SDL_Texture*> uploaded_;
     SDL_Texture* batchTexture_ = nullptr;
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Rect> clips_;

@@ -1,0 +1,164 @@
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/AssetPaths.h"
+#include "engine/base/Ref.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/render/RenderSurface.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+namespace {
+
+constexpr Size kScreen{1080, 1920};
+
+// Pictures drawn here and the fonts linked in, so the figures do not depend on the shipped artwork.
+class BenchAssets {
+  public:
+    BenchAssets() {
+        root_ =
+            std::filesystem::temp_directory_path() / ("tolvar_render_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "img");
+        std::filesystem::create_directories(root_ / "font");
+        std::error_code ignored;
+        std::filesystem::create_symlink("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                        root_ / "font" / "Microsoft YaHei.ttf", ignored);
+        setAssetRoot(root_.string());
+        for (int i = 0; i < 3; ++i)
+            writeDisc("disc" + std::to_string(i) + ".png", 120, i);
+        writePanel("panel.png", 60);
+    }
+    ~BenchAssets() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+  private:
+    void save(SDL_Surface* surface, const std::string& name) {
+        IMG_SavePNG(surface, (root_ / "img" / name).c_str());
+        SDL_FreeSurface(surface);
+    }
+    void writeDisc(const std::string& name, int size, int variant) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float dx = static_cast<float>(x) - size / 2.0f,
+                            dy = static_cast<float>(y) - size / 2.0f;
+                const bool inside = dx * dx + dy * dy < size * size / 4.0f;
+                auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                p[0] = static_cast<Uint8>(200 + 20 * variant);
+                p[1] = static_cast<Uint8>(x * 2);
+                p[2] = static_cast<Uint8>(y * 2);
+                p[3] = inside ? 255 : 0;
+            }
+        }
+        save(s, name);
+    }
+    void writePanel(const std::string& name, int size) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 234, 73, 64, 255));
+        const SDL_Rect inner{4, 4, size - 8, size - 8};
+        SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        save(s, name);
+    }
+    std::filesystem::path root_;
+};
+
+Ref<Scene> buildBusyScene() {
+    std::mt19937 random(20240601);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    Ref<Scene> scene = Scene::create(kScreen);
+    scene->addChild(LayerColor::create({241, 241, 241, 255}, kScreen.width, kScreen.height));
+    for (int i = 0; i < 300; ++i) {
+        Sprite* sprite = Sprite::create("img/disc" + std::to_string(i % 3) + ".png");
+        sprite->setPosition(uniform(0, kScreen.width), uniform(0, kScreen.height));
+        sprite->setScale(uniform(0.5f, 1.0f));
+        sprite->setColor({static_cast<std::uint8_t>(uniform(100, 255)),
+                          static_cast<std::uint8_t>(uniform(100, 255)),
+                          static_cast<std::uint8_t>(uniform(100, 255))});
+        sprite->setOpacity(static_cast<std::uint8_t>(uniform(90, 230)));
+        scene->addChild(sprite);
+    }
+    for (int i = 0; i < 100; ++i) {
+        static const char* const kTexts[] = {"账户余额", "累计收益", "立即投资",
+                                             "体验金",   "交易记录", "银行卡"};
+        Label* label = Label::createWithTTF(std::string(kTexts[i % 6]) + " " + std::to_string(i * 37),
+                                            "font/Microsoft YaHei.ttf", uniform(30, 48));
+        label->setPosition(uniform(200, 880), uniform(0, kScreen.height));
+        label->setColor({51, 51, 51});
+        scene->addChild(label);
+    }
+    for (int i = 0; i < 10; ++i) {
+        NineSliceSprite* panel = NineSliceSprite::create("img/panel.png");
+        panel->setContentSize({uniform(300, 1000), uniform(120, 400)});
+        panel->setPosition(uniform(300, 780), uniform(200, 1700));
+        scene->addChild(panel, -1);
+    }
+    ReleasePool::shared().drain();
+    return scene;
+}
+
+Ref<Scene> buildFillScene() {
+    Ref<Scene> scene = Scene::create(kScreen);
+    scene->addChild(LayerColor::create({234, 73, 64, 255}, kScreen.width, kScreen.height));
+    ReleasePool::shared().drain();
+    return scene;
+}
+
+// One frame = drawing the tree and waiting until its pixels are there (reading one back).
+void renderFrames(benchmark::State& state, RenderSurface::Backend backend, Ref<Scene> (*build)()) {
+    BenchAssets assets;
+    auto surface = RenderSurface::createHeadless(kScreen, backend);
+    if (!surface) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    Ref<Scene> scene = build();
+    surface->present(*scene);  // uploads textures and renders labels once
+    surface->readPixel(0, 0);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        surface->present(*scene);
+        benchmark::DoNotOptimize(surface->readPixel(540, 960));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        frames.push_back(took.count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2] * 1000;
+    state.SetLabel(surface->backendName());
+}
+
+void BM_BusySceneHeadlessAccelerated(benchmark::State& state) {
+    renderFrames(state, RenderSurface::Backend::Accelerated, buildBusyScene);
+}
+void BM_BusySceneSoftwareRenderer(benchmark::State& state) {
+    renderFrames(state, RenderSurface::Backend::Software, buildBusyScene);
+}
+void BM_FullFrameFillHeadlessAccelerated(benchmark::State& state) {
+    renderFrames(state, RenderSurface::Backend::Accelerated, buildFillScene);
+}
+
+BENCHMARK(BM_BusySceneHeadlessAccelerated)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BusySceneSoftwareRenderer)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FullFrameFillHeadlessAccelerated)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace engine
