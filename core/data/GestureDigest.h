@@ -8,7 +8,7 @@ namespace tolvar {
 // One-way digests of gesture patterns, stored as one self-describing string:
 // "pbkdf2-sha256$<iterations>$<salt hex>$<derived key hex>". Each digest gets a fresh random salt, so
 // two digests of one pattern differ; PBKDF2's iteration count makes guessing slow.
-inline constexpr int kGestureDigestIterations = 60000;
+inline constexpr int kGestureDigestIterations = 100000;
 
 // "" when the system's random source fails (no digest is better than a predictable one).
 std::string makeGestureDigest(std::string_view pattern, int iterations = kGestureDigestIterations);

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "core/net/CheckText.h"
+#include "core/net/RequestSigning.h"
+#include "core/net/ZKEndpoints.h"
+#include "core/net/ZKWaitor.h"
+#include "core/widgets/ZKMsgBox.h"
+#include "engine/net/InProcessTransport.h"
+#include "tests/core/net/proto_fixture.h"
+#include "tests/core/net/request_probe.h"
+#include "tests/core/protocol/OpensslMd5.h"
+
+namespace tolvar::proto_testing {
+namespace {
+
+// An envelope whose check value the service computed over the body's check text.
+std::string signedAnswer(int code, const std::string& body) {
+    rapidjson::Document parsed;
+    parsed.Parse(body.c_str());
+    const std::string cVal = answerCheckValue(writeCheckText(parsed), kTestSigningKey);
+    return R"({"code":)" + std::to_string(code) + R"(,"cVal":")" + cVal + R"(","body":)" + body + "}";
+}
+
+// The app booted, past the splash, with a probe as the current screen.
+class RequestDispatchTest : public ProtoTest {
+  protected:
+    void SetUp() override {
+        ProtoTest::SetUp();
+        main = boot([this](ZKID id, const engine::Value&) -> ZKLayer* {
+            return RequestProbe::create(id, &received);
+        });
+        ASSERT_NE(main, nullptr);
+        driver->pump(2.5);
+        screen = dynamic_cast<RequestProbe*>(main->getCurLayer());
+        ASSERT_NE(screen, nullptr);
+    }
+
+    // The message box's text, or none.
+    std::optional<std::string> messageShown() const {
+        ZKMsgBox* box = main->getMsgBox();
+        if (box == nullptr || box->getMessageLabel() == nullptr) return std::nullopt;
+        return box->getMessageLabel()->getString();
+    }
+
+    void answer(const std::string& path, int status, const std::string& body) {
+        const auto answered = driver->answer(path, status, body);
+        ASSERT_TRUE(answered.ok()) << answered.message();
+        driver->pumpFrames(2);
+    }
+
+    std::vector<testing_support::SentRequest> pending() const { return driver->requests(); }
+
+    ZKMain* main = nullptr;
+    RequestProbe* screen = nullptr;
+    std::vector<Received> received;
+};
+
+struct AnswerCase {
+    const char* what;
+    int status;
+    std::string body;
+    std::optional<std::string> message;  // none: no message box
+    const char* button;                  // the box's button, when there is one
+    std::string delivered;               // what the screen gets, as check text
+};
+
+class AnswerOutcomeTest : public RequestDispatchTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AnswerOutcomeTest, ScreenGetsBodyOrNullAndTheUserSeesTheFailure) {
+    const AnswerCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}, {"loginId", "13800000000"}});
+    answer(PATH_LOGIN, c.status, c.body);
+
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], (Received{PATH_LOGIN, c.delivered}));
+    EXPECT_EQ(messageShown(), c.message);
+    if (c.message) {
+        EXPECT_EQ(main->getMsgBox()->getKind(), MSG_NOTICE);
+        driver->pump(0.5);
+        EXPECT_TRUE(driver->hasText("提示"));
+        EXPECT_TRUE(driver->hasText(c.button)) << c.button;
+    }
+    EXPECT_EQ(screen->getWaitor(), nullptr);
+    EXPECT_EQ(screen->getRequestListener(), nullptr);
+}
+
+const std::string kBadAnswer = "网络异常，请您稍后重试";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOutcome, AnswerOutcomeTest,
+    ::testing::Values(
+        AnswerCase{"success", 200, signedAnswer(101, R"({"statusCode":"login_success","userNm":"张三"})"),
+                   std::nullopt, "", R"({"statusCode":"login_success","userNm":"张三"})"},
+        AnswerCase{"unsigned success skips the check", 200, R"({"code":101,"cVal":"","body":{"a":"b"}})",
+                   std::nullopt, "", R"({"a":"b"})"},
+        AnswerCase{"success without body", 200, R"({"code":101,"cVal":""})", std::nullopt, "", "null"},
+        AnswerCase{"whitespace does not change the check text", 200,
+                   R"({"code":101,"cVal":")" +
+                       opensslMd5Hex(opensslMd5Hex(R"({"a":[1,2],"b":"x"})") + "." + kTestSigningKey) +
+                       R"(","body":{ "a" : [ 1, 2 ],
+                       "b" : "x" }})",
+                   std::nullopt, "", R"({"a":[1,2],"b":"x"})"},
+        AnswerCase{"status 500 with a JSON body", 500, signedAnswer(101, R"({"a":"b"})"), "网络无法连接",
+                   "确定", "null"},
+        AnswerCase{"status 404", 404, "", "网络无法连接", "确定", "null"},
+        AnswerCase{"broken JSON", 200, R"({"code":101,"cVal":"","body":{)", kBadAnswer, "确定", "null"},
+        AnswerCase{"not an object", 200, R"([101,"",{}])", kBadAnswer, "确定", "null"},
+        AnswerCase{"check value does not match", 200,
+                   R"({"code":101,"cVal":"0123456789abcdef0123456789abcdef","body":{"a":"b"}})", kBadAnswer,
+                   "确定", "null"},
+        AnswerCase{"signed over 2.50 instead of its value", 200,
+                   R"({"code":101,"cVal":")" +
+                       opensslMd5Hex(opensslMd5Hex(R"({"amt":2.50})") + "." + kTestSigningKey) +
+                       R"(","body":{"amt":2.50}})",
+                   kBadAnswer, "确定", "null"},
+        AnswerCase{"refused by the service", 200, signedAnswer(102, R"({"errorMsg":"密码错误"})"), "密码错误",
+                   "关闭", "null"},
+        AnswerCase{"refused without errorMsg", 200, signedAnswer(102, R"({"reason":"x"})"), kBadAnswer,
+                   "确定", "null"},
+        AnswerCase{"refused with a number as errorMsg", 200, signedAnswer(102, R"({"errorMsg":5})"),
+                   kBadAnswer, "确定", "null"},
+        AnswerCase{"another code", 200, signedAnswer(103, R"({"a":"b"})"), kBadAnswer, "确定", "null"},
+        AnswerCase{"code as text", 200, R"({"code":"101","cVal":"","body":{}})", kBadAnswer, "确定", "null"},
+        AnswerCase{"no code", 200, R"({"cVal":"","body":{}})", kBadAnswer, "确定", "null"},
+        AnswerCase{"no cVal", 200, R"({"code":101,"body":{"a":"b"}})", kBadAnswer, "确定", "null"},
+        AnswerCase{"cVal not a string", 200, R"({"code":101,"cVal":7,"body":{"a":"b"}})", kBadAnswer, "确定",
+                   "null"}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(RequestDispatchTest, FailedTransferIsNoConnection) {
+    screen->sendFastHttp({{"baseUrl", PATH_CHECK_VERSION}});
+    ASSERT_TRUE(driver->fail(PATH_CHECK_VERSION, "connection refused").ok());
+    driver->pumpFrames(2);
+    EXPECT_EQ(received, (std::vector<Received>{{PATH_CHECK_VERSION, "null"}}));
+    EXPECT_EQ(messageShown(), std::optional<std::string>("网络无法连接"));
+}
+
+TEST_F(RequestDispatchTest, NoResponseObjectIsOnlyLogged) {
+    ZKManager::getInstance()->httpReceivedImm(nullptr, nullptr);
+    EXPECT_TRUE(logged("SERIOUS ISSUE: HttpResponse is null, what can we do?"));
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(main->getMsgBox(), nullptr);
+}
+
+TEST_F(RequestDispatchTest, FastRequestGoesOutAtOnceAndSlowOnTheQueue) {
+    screen->sendFastHttp({{"baseUrl", PATH_ACCOUNT_INFO}, {"mobileNo", "138"}});
+    auto* network = driver->network();
+    ASSERT_EQ(network->pending().size(), 1u);
+    EXPECT_EQ(network->pending()[0].mode, engine::HttpSendMode::Immediate);
+    EXPECT_EQ(network->pending()[0].tag, PATH_ACCOUNT_INFO);
+    EXPECT_EQ(pending()[0].path, PATH_ACCOUNT_INFO);
+    EXPECT_EQ(pending()[0].parameter("mobileNo"), "138");
+    answer(PATH_ACCOUNT_INFO, 200, signedAnswer(101, "{}"));
+
+    screen->sendSlowHttp({{"baseUrl", PATH_INVEST_MONEY}});
+    ASSERT_EQ(network->pending().size(), 1u);
+    EXPECT_EQ(network->pending()[0].mode, engine::HttpSendMode::Queued);
+    EXPECT_EQ(screen->getWaitor(), nullptr);
+    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "[]"));
+    EXPECT_EQ(received, (std::vector<Received>{{PATH_ACCOUNT_INFO, "{}"}, {PATH_INVEST_MONEY, "[]"}}));
+}
+
+TEST_F(RequestDispatchTest, SecondFastRequestWhileOneRunsIsDropped) {
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
+    screen->sendFastHttp({{"baseUrl", PATH_CHECK_MOBILE_NO}});
+    EXPECT_TRUE(logged("There is a running main http connection, yet..."));
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_EQ(pending()[0].path, PATH_LOGIN);
+    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+}
+
+TEST_F(RequestDispatchTest, FastRequestIsRefusedWhileASlowOneRuns) {
+    screen->sendSlowHttp({{"baseUrl", PATH_INVEST_MONEY}});
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
+    EXPECT_TRUE(logged("There is a running main http connection, yet..."));
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_EQ(screen->getWaitor(), nullptr);
+    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+}
+
+TEST_F(RequestDispatchTest, LatestSlowRequestOwnsTheScreensListener) {
+    screen->sendSlowHttp({{"baseUrl", PATH_INVEST_MONEY}});
+    screen->sendSlowHttp({{"baseUrl", PATH_ACCOUNT_INFO}});
+    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, R"({"first":"x"})"));
+    EXPECT_TRUE(received.empty());
+    answer(PATH_ACCOUNT_INFO, 200, signedAnswer(101, R"({"second":"y"})"));
+    EXPECT_EQ(received, (std::vector<Received>{{PATH_ACCOUNT_INFO, R"({"second":"y"})"}}));
+}
+
+TEST_F(RequestDispatchTest, IdenticalSlowRequestIsSentOnceUntilAnswered) {
+    const ParamMap request = {{"baseUrl", PATH_INVEST_MONEY}, {"userName", "u"}};
+    screen->sendSlowHttp(request);
+    screen->sendSlowHttp(request);
+    EXPECT_TRUE(logged("same http connection is running already!"));
+    EXPECT_EQ(pending().size(), 1u);
+    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+    EXPECT_EQ(received.size(), 1u);
+
+    logs.clear();
+    screen->sendSlowHttp(request);
+    EXPECT_FALSE(logged("same http connection is running already!"));
+    EXPECT_EQ(pending().size(), 1u);
+    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+}
+
+TEST_F(RequestDispatchTest, SlowRequestsDifferingInOneValueAreBothSent) {
+    screen->sendSlowHttp({{"baseUrl", PATH_TRADE_LIST}, {"pageNo", "1"}});
+    screen->sendSlowHttp({{"baseUrl", PATH_TRADE_LIST}, {"pageNo", "2"}});
+    EXPECT_EQ(pending().size(), 2u);
+    answer(PATH_TRADE_LIST, 200, signedAnswer(101, "[]"));
+    answer(PATH_TRADE_LIST, 200, signedAnswer(101, "[]"));
+}
+
+// A, B, A answered, C sent, B answered: only C is still running, so only C counts as a duplicate.
+TEST_F(RequestDispatchTest, PendingListForgetsEachAnsweredRequest) {
+    const ParamMap a = {{"baseUrl", PATH_INVEST_MONEY}};
+    const ParamMap b = {{"baseUrl", PATH_ACCOUNT_INFO}};
+    const ParamMap c = {{"baseUrl", PATH_GET_EMP_INFO}};
+    screen->sendSlowHttp(a);
+    screen->sendSlowHttp(b);
+    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+    screen->sendSlowHttp(c);
+    answer(PATH_ACCOUNT_INFO, 500, "");
+    ASSERT_EQ(pending().size(), 1u);
+
+    logs.clear();
+    screen->sendSlowHttp(a);
+    screen->sendSlowHttp(b);
+    EXPECT_FALSE(logged("same http connection is running already!"));
+    screen->sendSlowHttp(c);
+    EXPECT_TRUE(logged("same http connection is running already!"));
+    EXPECT_EQ(pending().size(), 3u);
+    main->removeMsgBox();
+    answer(PATH_GET_EMP_INFO, 200, signedAnswer(101, "{}"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+    answer(PATH_ACCOUNT_INFO, 200, signedAnswer(101, "{}"));
+}
+
+TEST_F(RequestDispatchTest, ReceivingScreenStopsTheAnswerFromReachingOthers) {
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
+    int others = 0;
+    engine::EventDispatcher::shared().addCustomListener(PATH_LOGIN, [&](engine::CustomEvent*) { ++others; });
+    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_EQ(others, 0);
+    engine::EventDispatcher::shared().removeCustomListeners(PATH_LOGIN);
+}
+
+TEST_F(RequestDispatchTest, WaitorStaysInvisibleForTheFirstSecondButSwallowsTouches) {
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
+    ASSERT_NE(screen->getWaitor(), nullptr);
+    EXPECT_FALSE(screen->getWaitor()->isVisible());
+    driver->pump(0.5);
+    EXPECT_FALSE(driver->hasText("正在加载"));
+    driver->tap(driver->designPoint(540, 1200));
+    EXPECT_EQ(screen->touches, 0);
+
+    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    EXPECT_EQ(screen->getWaitor(), nullptr);
+    driver->pump(1.0);
+    EXPECT_FALSE(driver->hasText("正在加载"));
+    driver->tap(driver->designPoint(540, 1200));
+    EXPECT_EQ(screen->touches, 1);
+}
+
+TEST_F(RequestDispatchTest, WaitorAppearsAfterOneSecondAndGoesWithTheAnswer) {
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
+    driver->pump(0.9);
+    EXPECT_FALSE(driver->hasText("正在加载"));
+    driver->pump(0.2);
+    EXPECT_TRUE(screen->getWaitor()->isVisible());
+    EXPECT_TRUE(driver->hasText("正在加载"));
+    answer(PATH_LOGIN, 500, "");
+    EXPECT_EQ(screen->getWaitor(), nullptr);
+    EXPECT_FALSE(driver->hasText("正在加载"));
+}
+
+TEST_F(RequestDispatchTest, NextRequestsWaitorWaitsItsOwnSecond) {
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
+    driver->pump(0.6);
+    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    screen->sendFastHttp({{"baseUrl", PATH_CHECK_MOBILE_NO}});
+    driver->pump(0.6);
+    EXPECT_FALSE(screen->getWaitor()->isVisible());
+    answer(PATH_CHECK_MOBILE_NO, 200, signedAnswer(101, "{}"));
+}
+
+TEST_F(RequestDispatchTest, LateAnswerAfterLeavingTheScreenReachesNobody) {
+    main->pushLayer(ZKID_LOGIN, engine::Value::null(), false);
+    driver->pump(0.5);
+    auto* covering = dynamic_cast<RequestProbe*>(main->getCurLayer());
+    ASSERT_NE(covering, nullptr);
+    ASSERT_NE(covering, screen);
+    covering->sendFastHttp({{"baseUrl", PATH_LOGIN}});
+    driver->pressBack();
+    driver->pump(0.5);
+    EXPECT_EQ(main->getCurLayer(), screen);
+
+    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(main->getMsgBox(), nullptr);
+}
+
+}  // namespace
+}  // namespace tolvar::proto_testing
