@@ -106,14 +106,14 @@ void addCell(engine::Node& page, const PictureEntry& picture, const engine::Rect
             stretched->setPosition(box.minX() + box.size.width * 3 / 4, box.midY());
             page.addChild(stretched);
         }
-        sizeText += formatScale(scale) + "  9-slice " + std::to_string(picture.left) + "," +
+        sizeText += formatScale(scale) + " 9-slice " + std::to_string(picture.left) + "," +
                     std::to_string(picture.top) + "," + std::to_string(picture.right) + "," +
                     std::to_string(picture.bottom);
     }
     const std::string shortName = picture.name.rfind("img/", 0) == 0 ? picture.name.substr(4) : picture.name;
     addCaption(page, shortName, 22, kCaption, cell.size.width - 4,
                {cell.midX(), cell.minY() + kCaptionHeight - 22});
-    addCaption(page, sizeText, 18, kCaption, cell.size.width - 4, {cell.midX(), cell.minY() + 20});
+    addCaption(page, sizeText, 16, kCaption, cell.size.width - 4, {cell.midX(), cell.minY() + 20});
 }
 
 }  // namespace

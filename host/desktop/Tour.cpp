@@ -12,6 +12,7 @@
 #include "host/desktop/ContactSheet.h"
 #include "host/desktop/PictureManifest.h"
 #include "host/desktop/SceneGallery.h"
+#include "host/desktop/WidgetGallery.h"
 
 namespace host {
 namespace {
@@ -59,10 +60,14 @@ Outcome renderTour(AppEntry& entry, const std::string& folder, const engine::Siz
         if (!done) return done;
     }
 
-    const Outcome gallery = render("drawing-elements", windowSize, [&](AppDriver& driver) {
+    const Outcome widgets = render("widgets", windowSize, [&](AppDriver& driver) {
+        return driver.show(buildWidgetGallery(windowSize));
+    });
+    if (!widgets) return widgets;
+    const Outcome elements = render("drawing-elements", windowSize, [&](AppDriver& driver) {
         return driver.show(buildSceneGallery(windowSize));
     });
-    if (!gallery) return gallery;
+    if (!elements) return elements;
 
     const auto manifestText = engine::FileUtils::shared().readString(engine::resolveAssetPath(kManifest));
     if (!manifestText)

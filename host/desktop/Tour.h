@@ -11,8 +11,8 @@ namespace host {
 class AppEntry;
 
 // Renders, headless, one PNG per screen of the app (reached after a fresh boot each), a page of
-// drawing elements, and contact sheets of every picture in img/manifest.tsv, into `folder`.
-// The names of the files written are added to `written`.
+// widgets, a page of drawing elements, and contact sheets of every picture in img/manifest.tsv, into
+// `folder`. The names of the files written are added to `written`.
 testing_support::Outcome renderTour(AppEntry& entry, const std::string& folder,
                                     const engine::Size& windowSize, std::vector<std::string>& written);
 
