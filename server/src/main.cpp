@@ -71,6 +71,13 @@ int run(const ServerOptions& options) {
     httplib::SSLServer api(options.certFile.c_str(), options.keyFile.c_str());
     if (!api.is_valid()) throw std::runtime_error("cannot use certificate " + options.certFile);
     httplib::Server web;
+    // Socket options must be set before binding: accepted connections inherit them.
+    for (httplib::Server* server : {static_cast<httplib::Server*>(&api), &web}) {
+        server->new_task_queue = workerPool();
+        server->set_keep_alive_max_count(100000);
+        server->set_keep_alive_timeout(30);
+        server->set_tcp_nodelay(true);
+    }
     const int apiPort = bindListener(api, options.apiPort);
     const int webPort = bindListener(web, options.webPort);
     if (apiPort <= 0 || webPort <= 0) throw std::runtime_error("cannot listen on the requested ports");
@@ -90,12 +97,6 @@ int run(const ServerOptions& options) {
           wealthEndpoints, rechargeEndpoints, withdrawalEndpoints, infoEndpoints})
         router.add(area());
 
-    for (httplib::Server* server : {static_cast<httplib::Server*>(&api), &web}) {
-        server->new_task_queue = workerPool();
-        server->set_keep_alive_max_count(100000);
-        server->set_keep_alive_timeout(30);
-        server->set_tcp_nodelay(true);
-    }
     installApiRoutes(api, context, router);
     installWebRoutes(web, context, *site);
 

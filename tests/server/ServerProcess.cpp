@@ -61,21 +61,24 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
     const std::string settings = server->root_ + "/settings.conf";
     std::ofstream(settings) << "signing_key = " << server->signingKey_ << "\n";
 
-    std::vector<std::string> args = {options.binary,
-                                     "--data",
-                                     server->dataDir_,
-                                     "--api-port",
-                                     "0",
-                                     "--web-port",
-                                     "0",
-                                     "--cert",
-                                     certDir + "/server.pem",
-                                     "--key",
-                                     certDir + "/server.key",
-                                     "--settings",
-                                     settings,
-                                     "--latest-version",
-                                     options.latestVersion};
+    std::vector<std::string> args;
+    if (!options.cpuList.empty()) args = {"/usr/bin/taskset", "-c", options.cpuList};
+    const std::vector<std::string> serverArgs = {options.binary,
+                                                 "--data",
+                                                 server->dataDir_,
+                                                 "--api-port",
+                                                 "0",
+                                                 "--web-port",
+                                                 "0",
+                                                 "--cert",
+                                                 certDir + "/server.pem",
+                                                 "--key",
+                                                 certDir + "/server.key",
+                                                 "--settings",
+                                                 settings,
+                                                 "--latest-version",
+                                                 options.latestVersion};
+    args.insert(args.end(), serverArgs.begin(), serverArgs.end());
     if (options.exposeCodes) args.push_back("--expose-codes");
     std::vector<char*> argv;
     for (auto& arg : args)
@@ -97,7 +100,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     const int spawned =
-        posix_spawn(&server->pid_, options.binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn(&server->pid_, args.front().c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + options.binary);
 

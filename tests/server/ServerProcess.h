@@ -21,6 +21,7 @@ class ServerProcess {
         std::string binary = TOLVAR_SERVER_BINARY;
         bool exposeCodes = true;
         std::string latestVersion = "1.2.0";
+        std::string cpuList;  // e.g. "0-1": run the service on these CPUs only (through taskset)
     };
 
     // Throws std::runtime_error when the server does not come up within ten seconds.
