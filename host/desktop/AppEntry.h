@@ -25,8 +25,8 @@ class AppEntry {
     virtual std::vector<TourScreen> tourScreens() { return {}; }
 };
 
-// Defined by the app library linked into the hosts; the hosts' own fallback (an empty scene) is
-// linked when there is none.
+// One definition per build: over the core library's delegate when the core is built
+// (CoreAppEntry.cpp), else an empty scene (EmptyAppEntry.cpp).
 std::unique_ptr<AppEntry> makeAppEntry();
 
 }  // namespace host
