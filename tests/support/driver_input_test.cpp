@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 
 namespace testing_support {
 namespace {
@@ -81,6 +82,24 @@ TEST_F(DriverInputTest, TapTextReachesTheListenerAtTheLabelsCentre) {
     ASSERT_TRUE(tapped) << tapped.message();
     EXPECT_EQ(log.phases, (std::vector<std::string>{"began", "ended"}));
     EXPECT_EQ(log.points.front(), engine::Vec2(200, 240));
+}
+
+TEST_F(DriverInputTest, TapTextPressesTheButtonWhoseTitleItIs) {
+    engine::Button* button = engine::Button::create("img/img_red.png");
+    ASSERT_NE(button, nullptr);
+    button->setScale9Enabled(true);
+    button->setContentSize({300, 90});
+    button->setPosition(270, 300);
+    button->setTitleFontName(engine::Label::kFallbackFont);
+    button->setTitleText("提交");
+    std::vector<engine::TouchEventType> events;
+    button->addTouchEventListener(
+        [&events](engine::Widget*, engine::TouchEventType type) { events.push_back(type); });
+    scene->addChild(button);
+    const Outcome tapped = driver.tapText("提交");
+    ASSERT_TRUE(tapped) << tapped.message();
+    EXPECT_EQ(events, (std::vector<engine::TouchEventType>{engine::TouchEventType::Began,
+                                                           engine::TouchEventType::Ended}));
 }
 
 TEST_F(DriverInputTest, TapOnACoveredTextFailsNamingTheCoverAndCancelsTheTouch) {
