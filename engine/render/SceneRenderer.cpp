@@ -24,11 +24,19 @@ DrawState childState(const Node& node, const Node* parent, const DrawState& pare
     return state;
 }
 
+// Content wholly outside the clip (scrolled away, off screen) needs no drawing; its children may
+// still reach into view.
+bool isInView(const Node& node, const DrawState& state, const Canvas& canvas) {
+    if (!node.drawsWithinContent()) return true;
+    const Size& size = node.getContentSize();
+    return state.toWorld.applyToRect({0, 0, size.width, size.height}).intersects(canvas.currentClip());
+}
+
 void visit(Node& node, const DrawState& state, Canvas& canvas) {
     const bool clips = node.clipsChildren();
     if (clips) {
-        const Size& size = node.getContentSize();
-        canvas.pushClip(state.toWorld.applyToRect({0, 0, size.width, size.height}));
+        const Size& bounds = node.getContentSize();
+        canvas.pushClip(state.toWorld.applyToRect({0, 0, bounds.width, bounds.height}));
         const Rect clip = canvas.currentClip();
         if (clip.size.width <= 0 || clip.size.height <= 0) {
             canvas.popClip();
@@ -40,7 +48,7 @@ void visit(Node& node, const DrawState& state, Canvas& canvas) {
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
         if (children[i]->isVisible()) visit(*children[i], childState(*children[i], &node, state), canvas);
     }
-    node.draw(canvas, state);
+    if (isInView(node, state, canvas)) node.draw(canvas, state);
     for (; i < children.size(); ++i) {
         if (children[i]->isVisible()) visit(*children[i], childState(*children[i], &node, state), canvas);
     }

@@ -53,6 +53,7 @@ class Label : public Node {
     Texture* getTexture();
 
     void draw(Canvas& canvas, const DrawState& state) override;
+    bool drawsWithinContent() const override { return true; }
 
   private:
     void relayout();

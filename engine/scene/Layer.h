@@ -20,6 +20,7 @@ class LayerColor : public Layer {
     bool init(Color4B color, Size size);
 
     void draw(Canvas& canvas, const DrawState& state) override;
+    bool drawsWithinContent() const override { return true; }
 };
 
 // A layer filled with a vertical gradient from `start` at the top to `end` at the bottom.
@@ -36,6 +37,7 @@ class LayerGradient : public Layer {
     Color4B getEndColor() const { return end_; }
 
     void draw(Canvas& canvas, const DrawState& state) override;
+    bool drawsWithinContent() const override { return true; }
 
   private:
     Color4B start_;

@@ -26,6 +26,7 @@ class NineSliceSprite : public Node {
     Size getOriginalSize() const;
 
     void draw(Canvas& canvas, const DrawState& state) override;
+    bool drawsWithinContent() const override { return true; }
 
   private:
     Ref<Texture> texture_;

@@ -122,6 +122,9 @@ class Node : public Object {
     virtual void draw(Canvas&, const DrawState&) {}
     // A node that clips its children to its content rectangle (scroll views).
     virtual bool clipsChildren() const { return false; }
+    // True when draw() stays inside the content rectangle, so the renderer may skip the node
+    // while that rectangle is out of view.
+    virtual bool drawsWithinContent() const { return false; }
 
   private:
     void insertChild(Node* child, int localZ);

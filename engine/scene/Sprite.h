@@ -38,6 +38,7 @@ class Sprite : public Node {
     bool isFlippedY() const { return flippedY_; }
 
     void draw(Canvas& canvas, const DrawState& state) override;
+    bool drawsWithinContent() const override { return true; }
 
   private:
     Ref<Texture> texture_;

@@ -218,6 +218,33 @@ TEST_F(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixel
     SDL_FreeSurface(saved);
 }
 
+TEST_F(RenderHeadlessTest, AWindowKeepsItsLastFrameReadableAndFollowsItsSize) {
+    SDL_Window* window = SDL_CreateWindow("window", 0, 0, 64, 48, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    ASSERT_NE(window, nullptr);
+    {
+        auto windowed = RenderSurface::createWindowed(window);
+        ASSERT_TRUE(windowed);
+        Ref<Scene> scene = Scene::create({64, 48});
+        scene->addChild(LayerColor::create({0, 255, 0, 255}, 32, 48));
+        windowed->present(*scene);
+        windowed->present(*scene);  // shown twice: what is read is still this frame
+        FrameImage frame = windowed->readFrame();
+        ASSERT_EQ(frame.width, 64);
+        ASSERT_EQ(frame.height, 48);
+        expectColor(frame.pixel(5, 5), {0, 255, 0, 255});
+        expectColor(frame.pixel(60, 40), {0, 0, 0, 255});
+
+        SDL_SetWindowSize(window, 80, 40);
+        windowed->present(*scene);
+        frame = windowed->readFrame();
+        EXPECT_EQ(frame.width, 80);
+        EXPECT_EQ(frame.height, 40);
+        expectColor(frame.pixel(5, 35), {0, 255, 0, 255});
+    }
+    SDL_DestroyWindow(window);
+    EXPECT_EQ(RenderSurface::createWindowed(nullptr), nullptr);
+}
+
 TEST_F(RenderHeadlessTest, UploadedTexturesGoWhenTheirTextureDies) {
     const std::size_t before = surface_->uploadedTextureCount();
     {

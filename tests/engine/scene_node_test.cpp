@@ -161,6 +161,36 @@ TEST_F(SceneNodeTest, ClippingNodesLimitTheirSubtreeToTheirWorldRectangle) {
     EXPECT_EQ(canvas.fills[2].clip, Rect(110, 50, 40, 80));
 }
 
+// Draws like a colour layer but does not promise to stay inside its content rectangle.
+class FreeDrawingLayer : public LayerColor {
+  public:
+    static FreeDrawingLayer* create(int id) {
+        return createInitialized<FreeDrawingLayer>(Color4B{static_cast<std::uint8_t>(id), 0, 0, 255},
+                                                   Size(10, 10));
+    }
+    bool drawsWithinContent() const override { return false; }
+};
+
+TEST_F(SceneNodeTest, ContentOutOfViewIsSkippedButItsChildrenAndFreeDrawersAreNot) {
+    Ref<ClippingLayer> view = ClippingLayer::create(1, 100);
+    LayerColor* away = marked(2);
+    away->setPosition(300, 300);
+    view->addChild(away);
+    LayerColor* backInView = marked(3);
+    backInView->setPosition(-250, -250);  // at (50, 50) in the view
+    away->addChild(backInView);
+    FreeDrawingLayer* free = FreeDrawingLayer::create(4);
+    free->setPosition(-50, 0);
+    view->addChild(free);
+    LayerColor* touching = marked(5);
+    touching->setPosition(95, 95);
+    view->addChild(touching);
+
+    RecordingCanvas canvas;
+    drawScene(*view, canvas);
+    EXPECT_EQ(canvas.order(), (std::vector<int>{1, 3, 4, 5}));
+}
+
 TEST_F(SceneNodeTest, TransformsFollowAnchorScaleAndNesting) {
     struct Case {
         const char* name;
