@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kAccountColumns =
     "SELECT id, mobile_no, user_name, password_hash, IFNULL(trade_password_hash, ''), IFNULL(real_name, ''), "
     "IFNULL(id_card_no, ''), share_code, IFNULL(used_share_code, ''), IFNULL(adviser_id, 0), balance_cents, "
-    "login_failures, login_locked_until, trade_failures, trade_locked_until, trade_verified_at, created_at "
+    "login_failures, login_locked_until, trade_failures, trade_locked_until, created_at "
     "FROM accounts ";
 
 std::optional<Account> readAccount(Statement& statement) {
@@ -30,8 +30,7 @@ std::optional<Account> readAccount(Statement& statement) {
     account.loginLockedUntil = statement.integer(12);
     account.tradeFailures = statement.integer(13);
     account.tradeLockedUntil = statement.integer(14);
-    account.tradeVerifiedAt = statement.integer(15);
-    account.createdAt = statement.integer(16);
+    account.createdAt = statement.integer(15);
     return account;
 }
 

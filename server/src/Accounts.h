@@ -24,7 +24,6 @@ struct Account {
     std::int64_t loginLockedUntil = 0;
     std::int64_t tradeFailures = 0;
     std::int64_t tradeLockedUntil = 0;
-    std::int64_t tradeVerifiedAt = 0;
     std::int64_t createdAt = 0;
 
     bool hasTradePassword() const { return !tradePasswordHash.empty(); }

@@ -4,7 +4,7 @@ namespace tolvar::server {
 namespace {
 
 Bank readBank(const Statement& row, int first) {
-    return Bank{row.text(first), row.text(first + 1), row.integer(first + 2), row.text(first + 3)};
+    return Bank{row.text(first), row.text(first + 1), row.integer(first + 2)};
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ bool passesLuhn(const std::string& cardNo) {
 std::optional<Bank> bankOfCard(Database& db, const std::string& cardNo) {
     if (!passesLuhn(cardNo)) return std::nullopt;
     auto row = db.prepare(
-        "SELECT b.code, b.name, b.limit_wan, b.colour FROM bank_bins AS n JOIN banks AS b ON b.code = "
+        "SELECT b.code, b.name, b.limit_wan FROM bank_bins AS n JOIN banks AS b ON b.code = "
         "n.bank_code "
         "WHERE substr(?, 1, length(n.prefix)) = n.prefix ORDER BY length(n.prefix) DESC LIMIT 1");
     row.bind(1, cardNo);
@@ -35,7 +35,7 @@ std::optional<Bank> bankOfCard(Database& db, const std::string& cardNo) {
 }
 
 std::optional<Bank> findBank(Database& db, const std::string& code) {
-    auto row = db.prepare("SELECT code, name, limit_wan, colour FROM banks WHERE code = ?");
+    auto row = db.prepare("SELECT code, name, limit_wan FROM banks WHERE code = ?");
     row.bind(1, code);
     if (!row.step()) return std::nullopt;
     return readBank(row, 0);
@@ -43,8 +43,7 @@ std::optional<Bank> findBank(Database& db, const std::string& code) {
 
 std::optional<BoundCard> boundCard(Database& db, std::int64_t accountId) {
     auto row = db.prepare(
-        "SELECT c.card_no, c.province_code, c.city_code, c.branch_name, b.code, b.name, b.limit_wan, "
-        "b.colour "
+        "SELECT c.card_no, c.province_code, c.city_code, c.branch_name, b.code, b.name, b.limit_wan "
         "FROM cards AS c JOIN banks AS b ON b.code = c.bank_code WHERE c.account_id = ?");
     row.bind(1, accountId);
     if (!row.step()) return std::nullopt;

@@ -11,7 +11,6 @@ struct Bank {
     std::string code;
     std::string name;
     std::int64_t limitWan = 0;  // single-payment limit in units of 10,000 yuan
-    std::string colour;         // logo colour, "#rrggbb"
 };
 
 struct BoundCard {

@@ -66,9 +66,6 @@ Reply checkUserIdCardNo(EndpointRequest& request) {
     if (!idCardNo.empty() && idCardNo.back() == 'x') idCardNo.back() = 'X';
     if (!account.hasIdentity() || idCardNo != account.idCardNo)
         return Reply::status("id_fail", "身份证号码与实名认证信息不符");
-    request.db.prepare("UPDATE accounts SET id_verified_at = ? WHERE id = ?")
-        .bindAll(request.now, account.id)
-        .run();
     return Reply::status("id_success", "验证成功");
 }
 

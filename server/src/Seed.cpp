@@ -16,7 +16,6 @@ struct SeedBank {
     const char* code;
     const char* name;
     int limitWan;
-    const char* colour;
     const char* prefixes[3];
 };
 
@@ -34,11 +33,11 @@ constexpr SeedProduct kProducts[] = {
 };
 
 constexpr SeedBank kBanks[] = {
-    {"01020000", "工商银行", 5, "#c7000b", {"622202", "621226", nullptr}},
-    {"01030000", "农业银行", 20, "#009a61", {"622848", "622845", nullptr}},
-    {"01040000", "中国银行", 5, "#a71e32", {"621661", "621663", nullptr}},
-    {"01050000", "建设银行", 5, "#0066b3", {"621700", "622700", nullptr}},
-    {"03080000", "招商银行", 5, "#d7000f", {"622588", "621483", nullptr}},
+    {"01020000", "工商银行", 5, {"622202", "621226", nullptr}},
+    {"01030000", "农业银行", 20, {"622848", "622845", nullptr}},
+    {"01040000", "中国银行", 5, {"621661", "621663", nullptr}},
+    {"01050000", "建设银行", 5, {"621700", "622700", nullptr}},
+    {"03080000", "招商银行", 5, {"622588", "621483", nullptr}},
 };
 
 constexpr SeedProvince kProvinces[] = {
@@ -67,8 +66,8 @@ void seedIfEmpty(Database& db) {
                      product.totalYuan * 100, ++seq)
             .run();
     for (const auto& bank : kBanks) {
-        db.prepare("INSERT INTO banks (code, name, limit_wan, colour) VALUES (?, ?, ?, ?)")
-            .bindAll(bank.code, bank.name, bank.limitWan, bank.colour)
+        db.prepare("INSERT INTO banks (code, name, limit_wan) VALUES (?, ?, ?)")
+            .bindAll(bank.code, bank.name, bank.limitWan)
             .run();
         for (const char* prefix : bank.prefixes)
             if (prefix)

@@ -55,6 +55,8 @@ std::function<httplib::TaskQueue*()> workerPool() {
 }
 
 int run(const ServerOptions& options) {
+    // A client that goes away mid-answer must not end the service.
+    signal(SIGPIPE, SIG_IGN);
     const std::string signingKey = signingKeyFrom(options);
     prepareDataDir(options);
     const std::string codeKey = loadOrCreateSecret(options.dataDir + "/code.key");
@@ -77,6 +79,7 @@ int run(const ServerOptions& options) {
         server->set_keep_alive_max_count(100000);
         server->set_keep_alive_timeout(30);
         server->set_tcp_nodelay(true);
+        server->set_payload_max_length(64 * 1024);
     }
     const int apiPort = bindListener(api, options.apiPort);
     const int webPort = bindListener(web, options.webPort);

@@ -55,7 +55,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
     server->dataDir_ = server->root_ + "/data";
     server->logFile_ = server->root_ + "/server.log";
     const std::string certDir = server->root_ + "/certs";
-    runOrThrow("'" TOLVAR_SOURCE_DIR "/tools/setup.d/certs' '" + certDir + "' >/dev/null");
+    runOrThrow("'" TOLVAR_TEST_SERVER_SOURCE_DIR "/tools/setup.d/certs' '" + certDir + "' >/dev/null");
     server->caFile_ = certDir + "/ca.pem";
     server->signingKey_ = randomKey();
     const std::string settings = server->root_ + "/settings.conf";

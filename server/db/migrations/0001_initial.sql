@@ -26,7 +26,6 @@ CREATE TABLE accounts (
     trade_failures      INTEGER NOT NULL DEFAULT 0,
     trade_locked_until  INTEGER NOT NULL DEFAULT 0,
     trade_verified_at   INTEGER NOT NULL DEFAULT 0,
-    id_verified_at      INTEGER NOT NULL DEFAULT 0,
     created_at          INTEGER NOT NULL
 );
 
@@ -51,8 +50,7 @@ CREATE TABLE sms_codes (
 CREATE TABLE banks (
     code         TEXT PRIMARY KEY,
     name         TEXT NOT NULL,
-    limit_wan    INTEGER NOT NULL,
-    colour       TEXT NOT NULL
+    limit_wan    INTEGER NOT NULL
 );
 
 CREATE TABLE bank_bins (
