@@ -150,7 +150,8 @@ def check_manifest(repo, assets):
     return problems
 
 
-LITERAL = re.compile(r'"(img/[^"\\]*)"')
+# Only literals shaped like a picture name; a message that merely starts with one is not a reference.
+LITERAL = re.compile(r'"(img/[A-Za-z0-9_%./-]*)"')
 
 
 def referenced_names(core):
