@@ -13,12 +13,15 @@ SDL_Color sdlColor(Color4B c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-// An unscaled, unrotated picture is put on whole pixels so that it stays sharp: every output pixel
-// centre then meets a texel centre.
-bool snapsToPixels(const TexturedQuad& quad, const Transform& t) {
-    return t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0 && quad.dest.size == quad.source.size &&
-           quad.source.minX() == std::floor(quad.source.minX()) &&
-           quad.source.minY() == std::floor(quad.source.minY());
+// Unscaled, unrotated pictures are moved to whole pixels so that they stay sharp (each output pixel
+// centre meets a texel centre). The node's translation moves as a whole, so the pieces of a
+// nine-slice picture stay joined.
+Transform snappedToPixels(const Transform& t) {
+    if (t.a != 1 || t.d != 1 || t.b != 0 || t.c != 0) return t;
+    Transform snapped = t;
+    snapped.tx = std::round(t.tx);
+    snapped.ty = std::round(t.ty);
+    return snapped;
 }
 
 Rect intersection(const Rect& a, const Rect& b) {
@@ -109,7 +112,6 @@ void SdlCanvas::addQuad(const SDL_FPoint (&corners)[4], const SDL_Color (&colors
 
 void SdlCanvas::drawTexture(const TexturedQuad& quad, const Transform& toWorld, Color4B tint) {
     if (quad.texture == nullptr || tint.a == 0) return;
-    const bool snapped = snapsToPixels(quad, toWorld);
     SDL_Texture* texture = upload(*quad.texture);
     if (texture == nullptr) return;
     useBatch(texture, SDL_BLENDMODE_BLEND);
@@ -119,11 +121,7 @@ void SdlCanvas::drawTexture(const TexturedQuad& quad, const Transform& toWorld, 
     float vTop = quad.source.minY() / h, vBottom = quad.source.maxY() / h;
     if (quad.flipX) std::swap(u0, u1);
     if (quad.flipY) std::swap(vTop, vBottom);
-    Transform placed = toWorld;
-    if (snapped) {
-        placed.tx = std::round(toWorld.tx + quad.dest.minX()) - quad.dest.minX();
-        placed.ty = std::round(toWorld.ty + quad.dest.minY()) - quad.dest.minY();
-    }
+    const Transform placed = snappedToPixels(toWorld);
     const Rect& d = quad.dest;
     const SDL_FPoint corners[4] = {
         toOutput(placed, {d.minX(), d.minY()}), toOutput(placed, {d.maxX(), d.minY()}),

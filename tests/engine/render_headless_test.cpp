@@ -145,15 +145,21 @@ TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
         if (edgeX || edgeY) return Color4B{0, 255, 0, 255};
         return Color4B{0, 0, 255, 255};
     });
-    const Size sizes[] = {{30, 30}, {100, 40}, {60, 120}, {180, 150}};
-    for (const Size& size : sizes) {
+    struct Case {
+        Size size;
+        Vec2 position;  // a fraction of a pixel off still lands on whole pixels, in one piece
+    };
+    const Case cases[] = {
+        {{30, 30}, {5, 5}}, {{100, 40}, {5, 5}}, {{60, 120}, {5.4f, 4.7f}}, {{180, 150}, {4.6f, 5.2f}}};
+    for (const Case& c : cases) {
+        const Size& size = c.size;
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         Ref<Scene> scene = Scene::create({kWidth, kHeight});
         NineSliceSprite* panel = NineSliceSprite::create(file);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->getInsets(), Rect(10, 10, 10, 10));
         panel->setAnchorPoint({0, 0});
-        panel->setPosition(5, 5);
+        panel->setPosition(c.position);
         panel->setContentSize(size);
         scene->addChild(panel);
         const FrameImage frame = render(*scene);
@@ -170,6 +176,15 @@ TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
         expectColor(at(frame, 5 + static_cast<int>(size.width) / 2, 5 + static_cast<int>(size.height) / 2),
                     blue);
         expectColor(at(frame, right + 1, top + 1), {0, 0, 0, 255});
+        // No seams and no colour carried across a cut: every pixel is one of the three colours.
+        int mixed = 0;
+        for (int y = 5; y <= top; ++y) {
+            for (int x = 5; x <= right; ++x) {
+                const Color4B p = at(frame, x, y);
+                if (p.r + p.g + p.b != 255 || (p.r != 0 && p.r != 255) || (p.g != 0 && p.g != 255)) ++mixed;
+            }
+        }
+        EXPECT_EQ(mixed, 0);
     }
     NineSliceSprite* custom = NineSliceSprite::create(file, {4, 6, 20, 10});
     EXPECT_EQ(custom->getInsets(), Rect(4, 6, 20, 10));
