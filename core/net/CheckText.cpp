@@ -1,59 +1,110 @@
 #include "CheckText.h"
 
-#include <cstdio>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace tolvar {
 namespace {
 
-void appendString(const char* text, rapidjson::SizeType length, std::string& out) {
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 0x20; ++byte)
+        table[byte] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
+
+void appendEscape(unsigned char byte, std::string& out) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    out += '"';
-    for (rapidjson::SizeType i = 0; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        switch (byte) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case 0x08:
-                out += "\\b";
-                break;
-            case 0x09:
-                out += "\\t";
-                break;
-            case 0x0a:
-                out += "\\n";
-                break;
-            case 0x0c:
-                out += "\\f";
-                break;
-            case 0x0d:
-                out += "\\r";
-                break;
-            default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out += kDigits[byte >> 4];
-                    out += kDigits[byte & 0x0f];
-                } else {
-                    out += static_cast<char>(byte);
-                }
+    switch (byte) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case 0x08:
+            out += "\\b";
+            break;
+        case 0x09:
+            out += "\\t";
+            break;
+        case 0x0a:
+            out += "\\n";
+            break;
+        case 0x0c:
+            out += "\\f";
+            break;
+        case 0x0d:
+            out += "\\r";
+            break;
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', kDigits[byte >> 4], kDigits[byte & 0x0f]};
+            out.append(escaped, sizeof escaped);
         }
     }
+}
+
+// True when one of the eight bytes is below 0x20, a double quote or a backslash (bit tricks on a
+// 64-bit word, so plain text is skipped eight bytes at a time).
+bool wordNeedsEscape(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::uint64_t quote = word ^ (kOnes * '"');
+    const std::uint64_t backslash = word ^ (kOnes * '\\');
+    const std::uint64_t zeroQuote = (quote - kOnes) & ~quote;
+    const std::uint64_t zeroBackslash = (backslash - kOnes) & ~backslash;
+    const std::uint64_t control = (word - kOnes * 0x20) & ~word;
+    return ((zeroQuote | zeroBackslash | control) & kHighs) != 0;
+}
+
+// Runs of bytes that need no escape are copied in one go; answers are mostly such runs.
+void appendString(const char* text, rapidjson::SizeType length, std::string& out) {
+    out += '"';
+    rapidjson::SizeType runStart = 0;
+    rapidjson::SizeType i = 0;
+    while (i < length) {
+        if (length - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text + i, sizeof word);
+            if (!wordNeedsEscape(word)) {
+                i += 8;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (kNeedsEscape[byte]) {
+            out.append(text + runStart, i - runStart);
+            appendEscape(byte, out);
+            runStart = i + 1;
+        }
+        ++i;
+    }
+    out.append(text + runStart, length - runStart);
     out += '"';
 }
 
+template <class Number>
+void appendChars(Number number, std::string& out) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, number);
+    out.append(text, result.ptr);
+}
+
+// to_chars with the general format and precision 6 writes what printf's "%g" writes, much faster.
 void appendNumber(const rapidjson::Value& value, std::string& out) {
     if (value.IsInt64()) {
-        out += std::to_string(value.GetInt64());
+        appendChars(value.GetInt64(), out);
     } else if (value.IsUint64()) {
-        out += std::to_string(value.GetUint64());
+        appendChars(value.GetUint64(), out);
     } else {
         char text[64];
-        const int written = std::snprintf(text, sizeof text, "%g", value.GetDouble());
-        if (written > 0) out.append(text, static_cast<std::size_t>(written));
+        const auto result =
+            std::to_chars(text, text + sizeof text, value.GetDouble(), std::chars_format::general, 6);
+        out.append(text, result.ptr);
     }
 }
 
@@ -105,6 +156,7 @@ void appendCheckText(const rapidjson::Value& value, std::string& out) {
 
 std::string writeCheckText(const rapidjson::Value& value) {
     std::string out;
+    out.reserve(256);
     appendCheckText(value, out);
     return out;
 }
