@@ -52,11 +52,11 @@ void buildUrlSixParameters(benchmark::State& state) {
 
 BENCHMARK(buildUrlSixParameters)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// About 100 KB: a list answer of 500 rows of strings and numbers, signed like the service does.
+// About 100 KB: a list answer of 650 rows of strings and numbers, signed like the service does.
 const std::string& largeAnswer() {
     static const std::string answer = [] {
         std::string body = R"({"statusCode":"ok","rows":[)";
-        for (int row = 0; row < 500; ++row) {
+        for (int row = 0; row < 650; ++row) {
             if (row > 0) body += ',';
             body += R"({"tradeNo":"T2024)" + std::to_string(100000 + row) + R"(","amount":)" +
                     std::to_string(row * 13 % 9000) + R"(.25,"rate":)" + std::to_string(row % 9) +
@@ -75,9 +75,10 @@ const std::string& largeAnswer() {
 void answerParseAndCheck(benchmark::State& state) {
     const std::string& text = largeAnswer();
     for (auto _ : state) {
+        std::string received = text;
         rapidjson::Document answer;
-        answer.Parse(text.data(), text.size());
-        const tolvar::AnswerVerdict verdict = tolvar::checkAnswer(answer, kSigningKey);
+        tolvar::parseAnswer(received, answer);
+        const tolvar::AnswerVerdict verdict = tolvar::checkAnswer(answer, kSigningKey, received.size());
         if (verdict.body == nullptr) state.SkipWithError("the answer did not verify");
         benchmark::DoNotOptimize(verdict.body);
     }

@@ -21,21 +21,30 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
 }
 
 bool checkValueMatches(const rapidjson::Value& cVal, const rapidjson::Value* body,
-                       std::string_view signingKey) {
+                       std::string_view signingKey, std::size_t textSize) {
     if (cVal.GetStringLength() == 0) return true;  // an unsigned answer
     static const rapidjson::Value absent;
-    const std::string expected = answerCheckValue(writeCheckText(body ? *body : absent), signingKey);
+    std::string checkText;
+    checkText.reserve(textSize);
+    appendCheckText(body ? *body : absent, checkText);
+    const std::string expected = answerCheckValue(checkText, signingKey);
     return std::string_view(cVal.GetString(), cVal.GetStringLength()) == expected;
 }
 
 }  // namespace
 
-AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey) {
+bool parseAnswer(std::string& text, rapidjson::Document& answer) {
+    answer.ParseInsitu(text.data());
+    return !answer.HasParseError();
+}
+
+AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey,
+                          std::size_t textSize) {
     if (answer.HasParseError() || !answer.IsObject()) return badAnswer();
     const rapidjson::Value* cVal = member(answer, "cVal");
     if (cVal == nullptr || !cVal->IsString()) return badAnswer();
     const rapidjson::Value* body = member(answer, "body");
-    if (!checkValueMatches(*cVal, body, signingKey)) return badAnswer();
+    if (!checkValueMatches(*cVal, body, signingKey, textSize)) return badAnswer();
 
     const rapidjson::Value* code = member(answer, "code");
     if (code == nullptr || !code->IsInt()) return badAnswer();

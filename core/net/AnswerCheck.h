@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,14 @@ struct AnswerVerdict {
 inline constexpr const char* kNoConnectionText = "网络无法连接";
 inline constexpr const char* kBadAnswerText = "网络异常，请您稍后重试";
 
+// Parses an answer's bytes in place: `text` then holds the strings `answer` points to, so it must
+// outlive every use of `answer`. False when the text is not JSON.
+bool parseAnswer(std::string& text, rapidjson::Document& answer);
+
 // Judges `answer` (parsed, possibly with a parse error): the envelope's shape, its check value over
-// the body's check text, and its code. The verdict's body points into `answer`.
-AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey);
+// the body's check text, and its code. The verdict's body points into `answer`. `textSize`, the
+// length of the received text, lets the check text be written without growing.
+AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey,
+                          std::size_t textSize = 0);
 
 }  // namespace tolvar

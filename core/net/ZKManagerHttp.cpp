@@ -107,17 +107,19 @@ void ZKManager::httpReceivedImm(engine::HttpClient*, engine::HttpResponse* respo
         return;
     }
     const std::string name = response->request()->tag();
+    // The parsed answer's strings live in `text` until the event has been dispatched.
+    std::string text;
     rapidjson::Document answer;
     AnswerVerdict verdict;
     if (response->statusCode() != 200) {
         verdict.message = kNoConnectionText;
     } else {
-        const std::string& text = response->body();
+        text = response->body();
         std::fputs("\nHTTP: json = ", stdout);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputs("\n\n", stdout);
-        answer.Parse(text.data(), text.size());
-        verdict = checkAnswer(answer, settings_.get(SETTING_SIGNING_KEY));
+        parseAnswer(text, answer);
+        verdict = checkAnswer(answer, settings_.get(SETTING_SIGNING_KEY), text.size());
     }
 
     if (verdict.message && main_ != nullptr) {
