@@ -16,6 +16,7 @@ class FontCache {
 
     // `file` is a content file ("font/x.ttf"); null when it cannot be opened.
     TTF_Font* get(const std::string& file, int pixelSize);
+    // Closes every font; only for when no label is left (tests switching asset folders).
     void clear();
 
   private:
