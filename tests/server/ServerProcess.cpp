@@ -52,7 +52,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
     char pattern[] = "/tmp/tolvar-server-test.XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("cannot create a temporary folder");
     server->root_ = pattern;
-    server->dataDir_ = server->root_ + "/data";
+    server->dataDir_ = options.dataDir.empty() ? server->root_ + "/data" : options.dataDir;
     server->logFile_ = server->root_ + "/server.log";
     const std::string certDir = server->root_ + "/certs";
     runOrThrow("'" TOLVAR_TEST_SERVER_SOURCE_DIR "/tools/setup.d/certs' '" + certDir + "' >/dev/null");
@@ -80,6 +80,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
                                                  options.latestVersion};
     args.insert(args.end(), serverArgs.begin(), serverArgs.end());
     if (options.exposeCodes) args.push_back("--expose-codes");
+    if (options.reset) args.push_back("--reset");
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());

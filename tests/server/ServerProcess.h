@@ -22,6 +22,8 @@ class ServerProcess {
         bool exposeCodes = true;
         std::string latestVersion = "1.2.0";
         std::string cpuList;  // e.g. "0-1": run the service on these CPUs only (through taskset)
+        std::string dataDir;  // an existing data folder to reuse (kept afterwards); empty: a fresh one
+        bool reset = false;
     };
 
     // Throws std::runtime_error when the server does not come up within ten seconds.
