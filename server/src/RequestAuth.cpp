@@ -75,9 +75,15 @@ bool ReplayGuard::admit(const std::string& rn, const std::string& ts, std::int64
         seen_.erase(expiry_.front().second);
         expiry_.pop_front();
     }
-    auto key = std::make_pair(rn, ts);
+    // FNV-1a over "rn|ts".
+    std::uint64_t key = 14695981039346656037ull;
+    for (const std::string* part : {&rn, &ts}) {
+        for (const char ch : *part)
+            key = (key ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+        key = (key ^ '|') * 1099511628211ull;
+    }
     if (!seen_.insert(key).second) return false;
-    expiry_.emplace_back(now + window_, std::move(key));
+    expiry_.emplace_back(now + window_, key);
     return true;
 }
 

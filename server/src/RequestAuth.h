@@ -5,8 +5,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace tolvar::server {
@@ -16,6 +16,8 @@ using QueryParams = std::map<std::string, std::string>;
 enum class AuthFailure { Malformed, BadSignature, StaleTimestamp, Replayed };
 
 // Remembers (rn, ts) pairs for the length of the acceptance window, so a captured URL works once.
+// Pairs are kept as 64-bit digests: only validly signed requests get here, and a collision could at
+// worst refuse one of them.
 class ReplayGuard {
   public:
     explicit ReplayGuard(std::int64_t windowSeconds) : window_(windowSeconds) {}
@@ -25,8 +27,8 @@ class ReplayGuard {
   private:
     std::int64_t window_;
     std::mutex mutex_;
-    std::set<std::pair<std::string, std::string>> seen_;
-    std::deque<std::pair<std::int64_t, std::pair<std::string, std::string>>> expiry_;
+    std::unordered_set<std::uint64_t> seen_;
+    std::deque<std::pair<std::int64_t, std::uint64_t>> expiry_;
 };
 
 // The query of a request target ("/path?a=1&b=x+y"), '+' and %XX decoded. Null when a name appears
