@@ -255,9 +255,13 @@ float ScrollView::toViewDy(const Touch& touch) const {
 }
 
 void ScrollView::beginTracking(Touch* touch, Widget* source) {
-    if (trackedTouch_ >= 0) return;
+    // The same touch reported twice (by a child that lets it through, then by the view's own
+    // listener), or a second finger: keep the first. A new touch with the id of the tracked one
+    // means that one ended unseen (its child left the scene).
+    if (trackedTouch_ >= 0 && (trackedTouch_ != touch->getId() || trackingSince_ == clock_)) return;
     stopScrolling();
     trackedTouch_ = touch->getId();
+    trackingSince_ = clock_;
     trackedSource_ = source;
     dragging_ = false;
     samples_.clear();

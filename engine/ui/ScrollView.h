@@ -150,6 +150,7 @@ class ScrollView : public Widget {
     float highestBottom_ = 0;
 
     int trackedTouch_ = -1;
+    double trackingSince_ = 0;
     Widget* trackedSource_ = nullptr;  // the child whose touch is watched; null for the view's own
     bool dragging_ = false;
     std::deque<Sample> samples_;

@@ -31,6 +31,24 @@ void Widget::onEnter() {
     if (touchEnabled_) registerListener();
 }
 
+void Widget::onExit() {
+    // The touch's end will not reach a widget out of the scene.
+    heldTouchId_ = -1;
+    touchCancelled_ = false;
+    setHighlighted(false);
+    Node::onExit();
+}
+
+void Widget::setVisible(bool visible) {
+    // A hidden widget hears nothing more of its touch: it ends here, as cancelled.
+    if (!visible && isTouchHeld()) {
+        cancelTouch();
+        heldTouchId_ = -1;
+        touchCancelled_ = false;
+    }
+    Node::setVisible(visible);
+}
+
 void Widget::setTouchEnabled(bool enabled) {
     if (!listener_) return;
     touchEnabled_ = enabled;
@@ -129,7 +147,8 @@ void Widget::cancelTouch() {
 }
 
 bool Widget::onTouchBegan(Touch* touch, TouchEvent*) {
-    if (!enabled_ || !touchEnabled_ || isTouchHeld()) return false;
+    // A held touch of the same id is over: it ended while this widget was hidden or out of the scene.
+    if (!enabled_ || !touchEnabled_ || (isTouchHeld() && heldTouchId_ != touch->getId())) return false;
     const Vec2 point = touch->getLocation();
     if (!hitTest(point) || !isInsideClippingAncestors(point)) return false;
     const Ref<Node> keep(this);

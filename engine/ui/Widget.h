@@ -61,6 +61,8 @@ class Widget : public Node {
 
     void setContentSize(const Size& size) override;
     void onEnter() override;
+    void onExit() override;
+    void setVisible(bool visible) override;
 
   protected:
     // The handlers of this widget's own listener; overriders call these to keep the base behaviour.

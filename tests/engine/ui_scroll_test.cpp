@@ -287,6 +287,36 @@ TEST_F(ScrollViewTest, TouchesOffStopsDraggingButLeavesTheRowsTheirTaps) {
     EXPECT_EQ(log, (Log{"row:began", "row:ended"}));
 }
 
+TEST_F(ScrollViewTest, ARowRemovedWhileTouchedLeavesTheViewAndANewRowTouchable) {
+    ScrollView* view = addView();
+    Button* row = addRow(view, 100, "old");
+    const Vec2 onRow{200, kView.maxY() - 100};
+    press(onRow);
+    row->removeFromParent();
+    release(onRow);
+    addRow(view, 100, "new");
+    tap(onRow);
+    EXPECT_EQ(log, (Log{"old:began", "new:began", "new:ended"}));
+    drag(onRow, onRow + Vec2(0, 60), 4, false);
+    run(0.3f);
+    release(onRow + Vec2(0, 60));
+    EXPECT_GT(view->getContentTop(), 440);
+}
+
+TEST_F(ScrollViewTest, HidingATouchedButtonCancelsItsTouchAndItTakesTheNextTapWhenShown) {
+    ScrollView* view = addView();
+    Button* row = addRow(view, 100, "row");
+    const Vec2 onRow{200, kView.maxY() - 100};
+    press(onRow);
+    row->setVisible(false);
+    EXPECT_FALSE(row->isHighlighted());
+    release(onRow);
+    row->setVisible(true);
+    tap(onRow);
+    EXPECT_EQ(log, (Log{"row:began", "row:canceled", "row:began", "row:ended"}));
+    EXPECT_FALSE(row->isHighlighted());
+}
+
 // A view that stops further up when pulled far enough past the end, as a load-more list does,
 // and writes the hooks it gets.
 class PullingView : public ScrollView {
