@@ -41,8 +41,8 @@ bool ZKToast::init(const std::string& text) {
     };
     engine::EventDispatcher::shared().addListenerForNode(listener, this);
 
-    engine::Sequence* life = engine::Sequence::create(
-        engine::DelayTime::create(kLifeSeconds), engine::CallFunc::create([this] { removeFromParent(); }));
+    engine::Sequence* life = engine::Sequence::create(engine::DelayTime::create(kLifeSeconds),
+                                                      engine::CallFunc::create([this] { close(); }));
     if (life == nullptr) return false;
     life->setTag(kRemovalActionTag);
     runAction(life);
@@ -51,6 +51,11 @@ bool ZKToast::init(const std::string& text) {
 
 void ZKToast::dismiss() {
     stopActionByTag(kRemovalActionTag);
+    close();
+}
+
+void ZKToast::close() {
+    ZKUtils::showAllEditBoxes();
     removeFromParent();
 }
 

@@ -25,7 +25,9 @@ class ZKToast : public engine::Layer {
     engine::NineSliceSprite* getBackground() const { return background_; }
 
   private:
+    // A touch ends the toast before its time.
     void dismiss();
+    void close();
 
     engine::Label* label_ = nullptr;
     engine::NineSliceSprite* background_ = nullptr;

@@ -272,13 +272,17 @@ TEST_P(SwitchLooks, ImagesTitleAndArrowFollowTypeArrowAndSelection) {
     EXPECT_EQ(sw->getShownPicture(), sw->getNormalPicture());
     EXPECT_EQ(sw->getContentSize(), size);
     EXPECT_NEAR(titleCentre().x, titleX, 0.51);
-    if (c.arrow) EXPECT_EQ(pictureName(sw->getArrow()), "img/switch_white_arrow.png");
+    if (c.arrow) {
+        EXPECT_EQ(pictureName(sw->getArrow()), "img/switch_white_arrow.png");
+    }
 
     sw->setSelected(false, "七天内");
     EXPECT_EQ(sw->getTitleText(), "七天内");
     EXPECT_EQ(sw->getTitleColor(), COLOR_RED);
     EXPECT_EQ(pictureName(sw->getNormalPicture()), c.white);
-    if (c.arrow) EXPECT_EQ(pictureName(sw->getArrow()), "img/switch_red_arrow.png");
+    if (c.arrow) {
+        EXPECT_EQ(pictureName(sw->getArrow()), "img/switch_red_arrow.png");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,8 +324,12 @@ TEST_P(DelayedPress, ThePressedPictureWaitsForTheDelay) {
     bool shown = false;
     for (int i = 1;; ++i) {
         const bool now = button->getShownPicture() == button->getPressedPicture();
-        if (heldFor < 0.08 - 1e-3) EXPECT_FALSE(now) << "after " << heldFor << " s";
-        if (heldFor > 0.08 + 1e-3) EXPECT_TRUE(now) << "after " << heldFor << " s";
+        if (heldFor < 0.08 - 1e-3) {
+            EXPECT_FALSE(now) << "after " << heldFor << " s";
+        }
+        if (heldFor > 0.08 + 1e-3) {
+            EXPECT_TRUE(now) << "after " << heldFor << " s";
+        }
         shown = shown || now;
         if (i == c.heldFrames) break;
         frame();
