@@ -1,0 +1,127 @@
+#include "host/desktop/DesktopHostActivity.h"
+
+#include <utility>
+
+#include "engine/action/DelayTime.h"
+#include "engine/action/FadeActions.h"
+#include "engine/action/Sequence.h"
+#include "engine/app/Runner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kNoticeFont = "font/Microsoft YaHei.ttf";
+constexpr int kNoticeZOrder = 100000;
+constexpr float kNoticeSeconds = 2.5f;
+constexpr float kNoticeFadeSeconds = 0.3f;
+constexpr int kShareCancelled = 3;
+
+std::string platformName(int platform) {
+    switch (platform) {
+        case tolvar::kSharePlatformWeChatFriends:
+            return "微信好友";
+        case tolvar::kSharePlatformWeChatMoments:
+            return "微信朋友圈";
+        case tolvar::kSharePlatformSms:
+            return "短信";
+        default:
+            return "平台" + std::to_string(platform);
+    }
+}
+
+// The app's installed host for the whole run of the simulator, versioned by the build.
+DesktopHostActivity& desktopHost() {
+    static DesktopHostActivity host(TOLVAR_APP_VERSION);
+    return host;
+}
+
+// The simulator binary always talks to this host; nothing else in it installs one.
+[[maybe_unused]] const bool desktopHostInstalled = [] {
+    tolvar::installHost(&desktopHost());
+    return true;
+}();
+
+}  // namespace
+
+DesktopHostActivity::DesktopHostActivity(std::string version) : version_(std::move(version)) {}
+
+void DesktopHostActivity::callServiceNum(const std::string& number) {
+    notice("拨打电话：" + number);
+}
+
+void DesktopHostActivity::sendUmengEvent(const std::string& eventId) {
+    notice("统计事件：" + eventId);
+}
+
+void DesktopHostActivity::showUmengFeedback() {
+    notice("意见反馈");
+}
+
+std::string DesktopHostActivity::getVersionInfo() {
+    return version_;
+}
+
+void DesktopHostActivity::doUpgradeApp(const std::string& url) {
+    notice("下载新版本：" + url);
+}
+
+void DesktopHostActivity::payWithSignOrder(const std::vector<std::string>& orderFields) {
+    // The order number and amount only: the rest of a signed order is not for the log.
+    const std::string orderNo = orderFields.empty() ? "" : orderFields[0];
+    const std::string amount = orderFields.size() > 8 ? orderFields[8] : "";
+    notice("支付订单 " + orderNo + "，金额 " + amount + "（模拟器不支付）");
+}
+
+// Neither the key nor the platform settings are logged: they hold the share kit's secrets.
+void DesktopHostActivity::openShareKit(const std::string&, bool) {
+    engine::logLine("desktop host: share kit opened");
+}
+
+void DesktopHostActivity::setPlatformConfig(int platform, const tolvar::ShareDict*) {
+    engine::logLine("desktop host: share platform %d configured", platform);
+}
+
+void DesktopHostActivity::showShareMenu(const std::vector<int>& platforms, const tolvar::ShareDict& content,
+                                        tolvar::ShareResultCallback onResult) {
+    std::string names;
+    for (const int platform : platforms) {
+        if (!names.empty()) names += "、";
+        names += platformName(platform);
+    }
+    const auto title = content.find("title");
+    notice("分享到 " + names + "：" + (title == content.end() ? std::string() : title->second));
+    // Nothing leaves the simulator, so the share ends as cancelled.
+    if (onResult) onResult(kShareCancelled, platforms.empty() ? 0 : platforms.front(), {}, {});
+}
+
+void DesktopHostActivity::notice(const std::string& text) {
+    engine::logLine("desktop host: %s", text.c_str());
+    lastNotice_ = text;
+    if (shownNotice_) {
+        shownNotice_->removeFromParent(true);
+        shownNotice_ = {};
+    }
+    engine::Scene* scene = engine::Runner::shared().getRunningScene();
+    if (scene == nullptr) return;
+    const engine::Size window = engine::Runner::shared().getWindowSize();
+    const float fontSize = window.width / 24;
+    engine::Label* label = engine::Label::createWithTTF(text, kNoticeFont, fontSize);
+    if (label == nullptr) return;
+    const float height = label->getContentSize().height + fontSize;
+    engine::LayerColor* banner = engine::LayerColor::create({20, 20, 20, 220}, window.width, height);
+    banner->setPosition(0, window.height - height);
+    banner->setCascadeOpacityEnabled(true);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(window.width / 2, height / 2);
+    banner->addChild(label);
+    scene->addChild(banner, kNoticeZOrder);
+    banner->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds),
+                                               engine::FadeOut::create(kNoticeFadeSeconds)));
+    shownNotice_ = banner;
+}
+
+}  // namespace host

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/bridge/HostActivity.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+namespace host {
+
+// The simulator's stand-in for the phone: what a phone would do (dial, open feedback, install an
+// upgrade, count an analytics event, share) is shown as a notice over the app and logged.
+class DesktopHostActivity : public tolvar::HostActivity {
+  public:
+    explicit DesktopHostActivity(std::string version);
+
+    void callServiceNum(const std::string& number) override;
+    void sendUmengEvent(const std::string& eventId) override;
+    void showUmengFeedback() override;
+    std::string getVersionInfo() override;
+    void doUpgradeApp(const std::string& url) override;
+    void payWithSignOrder(const std::vector<std::string>& orderFields) override;
+    void openShareKit(const std::string& appKey, bool useAppTrusteeship) override;
+    void setPlatformConfig(int platform, const tolvar::ShareDict* config) override;
+    void showShareMenu(const std::vector<int>& platforms, const tolvar::ShareDict& content,
+                       tolvar::ShareResultCallback onResult) override;
+
+    // The text of the latest notice.
+    const std::string& lastNotice() const { return lastNotice_; }
+
+  private:
+    void notice(const std::string& text);
+
+    std::string version_;
+    std::string lastNotice_;
+    engine::Ref<engine::Node> shownNotice_;
+};
+
+}  // namespace host
