@@ -1,0 +1,251 @@
+#include "core/screens/product/ZKHome.h"
+
+#include "core/app/ZKConst.h"
+#include "core/app/ZKMain.h"
+#include "core/app/ZKManager.h"
+#include "core/bridge/ZKUtils.h"
+#include "core/data/ZKDATA.h"
+#include "core/net/EventZKHttp.h"
+#include "core/net/ZKEndpoints.h"
+#include "core/screens/product/ZKHomeProducts.h"
+#include "core/widgets/ZKMsgBox.h"
+#include "engine/app/Runner.h"
+
+namespace tolvar {
+namespace {
+
+constexpr int kBarZOrder = 10;
+constexpr int kIndicatorZOrder = 5;
+constexpr float kListWaitorDelay = 1.0f;
+constexpr int kRegistrationBonus = 500;
+
+ZKMain* navigator() {
+    return ZKManager::getInstance()->getZKMain();
+}
+
+// {1: amount} and, with key 2 present, the share bonus on top.
+int bonusOf(const engine::Value& arg) {
+    if (arg.type() != engine::Value::Type::IntKeyMap) return 0;
+    const engine::ValueMapIntKey& fields = arg.asIntKeyMap();
+    const auto amount = fields.find(1);
+    int bonus = amount == fields.end() ? 0 : amount->second.asInt();
+    if (fields.count(2) != 0) bonus += ZKHome::kShareBonus;
+    return bonus;
+}
+
+engine::Value introductionPage() {
+    return engine::Value(engine::ValueMapIntKey{{11, engine::Value("Tolvar介绍")},
+                                                {1, engine::Value(webPageUrl(PAGE_INTRODUCTION))}});
+}
+
+}  // namespace
+
+bool ZKHome::initZKLayer(const engine::Value& arg) {
+    if (!ZKLayer::initZKLayer(arg)) return false;
+    // The first list is waited for with the spinner in view at once.
+    waitorDelay_ = 0;
+    background_->setColor(COLOR_WHITE);
+    bonus_ = bonusOf(arg);
+    current_ = -1;
+    touchMode_ = kIdle;
+    pageSlide_ = lineSlide_ = cursorSlide_ = {};
+
+    bandBottom_ = BOT_H + 200 * SCALE;
+    bandTop_ = SCREEN_H - TOP_H - DAYBAR_H;
+    const float bandHeight = bandTop_ - bandBottom_;
+    bandCentre_ = bandBottom_ + 0.5f * bandHeight;
+    selectionHeight_ = bandBottom_ + 3 * HomePage::rowHeight(bandHeight);
+
+    dayBar_ = DaySelBar::create();
+    if (dayBar_ == nullptr) return false;
+    dayBar_->setPosition(0, bandTop_);
+    dayBar_->onDayChosen = [this](int index) { dayChosen(index); };
+    addChild(dayBar_, kBarZOrder);
+    if (!buildIndicator() || !buildButtons()) return false;
+    if (!ZKDATA::getInvestInfo().empty()) buildPages();
+    registerTouches();
+    return true;
+}
+
+bool ZKHome::buildIndicator() {
+    line_ = engine::Node::create();
+    engine::Sprite* capAbove = engine::Sprite::create("img/home_line.png");
+    engine::Sprite* middle = engine::Sprite::create("img/home_line_m.png");
+    engine::Sprite* capBelow = engine::Sprite::create("img/home_line.png");
+    cursor_ = engine::Sprite::create("img/home_cursor.png");
+    if (!line_ || !capAbove || !middle || !capBelow || !cursor_) return false;
+    line_->setPosition(80 * SCALE, bandCentre_);
+    capAbove->setScale(SCALE);
+    capAbove->setAnchorPoint({0.5f, 0});
+    capAbove->setPosition(0, 0);
+    // The middle picture is three units tall, so this scale makes it reach from the top of the band
+    // down to the selection height.
+    middle->setColor(COLOR_RED);
+    middle->setScaleX(SCALE);
+    middle->setScaleY((bandTop_ - selectionHeight_) / 3);
+    middle->setAnchorPoint({0.5f, 1});
+    middle->setPosition(0, 0);
+    capBelow->setFlippedY(true);
+    capBelow->setScale(SCALE);
+    capBelow->setAnchorPoint({0.5f, 1});
+    capBelow->setPosition(0, middle->getBoundingBox().minY());
+    line_->addChild(capAbove);
+    line_->addChild(middle);
+    line_->addChild(capBelow);
+    addChild(line_, kIndicatorZOrder);
+    cursor_->setScale(SCALE);
+    cursor_->setPosition(line_->getPosition());
+    addChild(cursor_, kIndicatorZOrder);
+    return true;
+}
+
+bool ZKHome::buildButtons() {
+    calcButton_ = engine::Button::create("img/home_calc.png", "img/home_calc_s.png", "img/home_calc_d.png");
+    buyButton_ = ZKUtils::createRedBtnRect("购买", {640 * SCALE, 152 * SCALE}, static_cast<float>(FS_LARGE));
+    if (calcButton_ == nullptr || buyButton_ == nullptr) return false;
+    calcButton_->setScale(SCALE);
+    calcButton_->setPosition(220 * SCALE, BOT_H + 100 * SCALE);
+    calcButton_->addTouchEventListener(
+        [this](engine::Widget* sender, engine::TouchEventType type) { calcTouched(sender, type); });
+    addChild(calcButton_, kBarZOrder);
+    buyButton_->setAnchorPoint({0, 0.5f});
+    buyButton_->setPosition(calcButton_->getBoundingBox().maxX(), calcButton_->getPositionY());
+    buyButton_->addTouchEventListener(
+        [this](engine::Widget* sender, engine::TouchEventType type) { buyTouched(sender, type); });
+    addChild(buyButton_, kBarZOrder);
+    return true;
+}
+
+void ZKHome::layerLoadFinished() {
+    ZKLayer::layerLoadFinished();
+    if (ZKDATA::getInvestInfo().empty() || ZKDATA::needUpdateInvest) {
+        sendFastHttp({{kBaseUrlKey, PATH_INVEST_MONEY},
+                      {"userName", ZKDATA::getUserNm()},
+                      {"mobileNo", ZKDATA::getMobileNo()}});
+    }
+    backCount_ = 0;
+    scheduleUpdate();
+}
+
+void ZKHome::layerUnloadStarted() {
+    ZKLayer::layerUnloadStarted();
+    unscheduleUpdate();
+}
+
+void ZKHome::httpReceived(engine::CustomEvent* ev) {
+    ZKLayer::httpReceived(ev);
+    if (bonus_ > 0) showBonusMessage();
+    const rapidjson::Value* body = static_cast<EventZKHttp*>(ev)->body;
+    if (body == nullptr || body->IsNull()) return;
+    if (!readProductList(*body, ZKDATA::getInvestInfo())) return;
+    ZKDATA::needUpdateInvest = false;
+    buildPages();
+}
+
+void ZKHome::showBonusMessage() {
+    const char* text = bonus_ == kRegistrationBonus ? "500元已放入注册体验金。"
+                                                    : "500元注册体验金，200元分享体验\n金已放入体验金。";
+    navigator()->showMsgBox(MSG_NOTICE, "恭喜！", text, "确定", "取消", "");
+    bonus_ = 0;
+}
+
+void ZKHome::buildPages() {
+    for (const auto& page : pages_)
+        page->removeFromParent();
+    pages_.clear();
+    const std::vector<engine::Value>& products = ZKDATA::getInvestInfo();
+    std::vector<std::string> periods;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        HomePage* page = HomePage::create(products[i].asIntKeyMap());
+        // Pages and records share their indexes, so the list ends at a page that cannot be built.
+        if (page == nullptr) break;
+        page->setPosition(0, bandBottom_);
+        addChild(page, 0, static_cast<int>(pages_.size()));
+        pages_.emplace_back(page);
+        periods.push_back(productField(products[i], PRODUCT_PERIOD));
+    }
+    dayBar_->buildDays(periods);
+    const int count = static_cast<int>(pages_.size());
+    if (current_ == -1 || current_ >= count) {
+        current_ = count - 1;
+        while (current_ > 0 && productField(products[current_], PRODUCT_PID).empty())
+            --current_;
+        if (current_ >= 0 && productField(products[current_], PRODUCT_PID).empty()) current_ = count - 1;
+    }
+    for (int i = 0; i < count; ++i)
+        pages_[i]->setPositionX(static_cast<float>(i - current_) * SCREEN_W);
+    // New pages start in the overview: the indicator goes with them, and an old slide has no target.
+    pageSlide_ = lineSlide_ = cursorSlide_ = {};
+    line_->setPositionY(bandCentre_);
+    cursor_->setPositionY(bandCentre_);
+    dayBar_->scrollToDay(current_, false);
+    updateButtons();
+    waitorDelay_ = kListWaitorDelay;
+}
+
+void ZKHome::updateButtons() {
+    if (current_ < 0 || current_ >= static_cast<int>(ZKDATA::getInvestInfo().size())) return;
+    const bool onSale = !productField(ZKDATA::getInvestInfo()[current_], PRODUCT_PID).empty();
+    buyButton_->setEnabled(onSale);
+    buyButton_->setBright(onSale);
+    calcButton_->setBright(onSale);
+    buyButton_->setTitleText(onSale ? "购买" : "售罄");
+}
+
+HomePage* ZKHome::currentPage() const {
+    if (current_ < 0 || current_ >= static_cast<int>(pages_.size())) return nullptr;
+    return pages_[current_].get();
+}
+
+void ZKHome::calcTouched(engine::Widget*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || currentPage() == nullptr) return;
+    ZKUtils::sendUmengEvent("c_1_0_0_hp_calcul");
+    navigator()->pushLayer(ZKID_CALC, engine::Value(current_), false);
+}
+
+void ZKHome::buyTouched(engine::Widget*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || currentPage() == nullptr) return;
+    if (current_ == 1) ZKUtils::sendUmengEvent("c_1_0_0_hp_90buy");
+    if (current_ == 2) ZKUtils::sendUmengEvent("c_1_0_0_hp_180buy");
+    if (!ZKDATA::isLoginUser()) {
+        navigator()->pushLayer(ZKID_SIGN_PHONE, engine::Value::null(), false);
+        return;
+    }
+    if (ZKDATA::getIdCardNo().empty()) {
+        ZKMsgBox* box =
+            navigator()->showMsgBox(MSG_ICON, "身份验证",
+                                    "为了保障您的权益，Tolvar需要对您的身\n份进行认证，在您完成身份"
+                                    "认证后才可以进\n行投资理财~",
+                                    "立即认证", "", "img/icon_idcard.png");
+        if (box != nullptr) {
+            box->callback = [](int code, const std::string&, const std::string&) {
+                if (code == ZKMsgBox::kOkCode)
+                    navigator()->pushLayer(ZKID_ID_CARD, engine::Value::null(), false);
+            };
+        }
+        return;
+    }
+    navigator()->pushLayer(ZKID_PURCHASE, engine::Value(engine::ValueMapIntKey{{1, engine::Value(current_)}}),
+                           false);
+}
+
+void ZKHome::topRightTouched() {
+    ZKUtils::sendUmengEvent("c_1_0_0_hp_intro");
+    navigator()->pushLayer(ZKID_WEB, introductionPage(), false);
+}
+
+void ZKHome::topLeftTouched() {
+    navigator()->pushLayer(ZKID_SIGN_PHONE, engine::Value::null(), false);
+}
+
+void ZKHome::layerBackPressed() {
+    ++backCount_;
+    if (backCount_ == 1) {
+        navigator()->showToast("点击两次退出应用");
+        return;
+    }
+    ZKDATA::saveUserInfo();
+    engine::Runner::shared().end();
+}
+
+}  // namespace tolvar

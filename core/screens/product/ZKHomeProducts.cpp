@@ -1,0 +1,55 @@
+#include "core/screens/product/ZKHomeProducts.h"
+
+#include <utility>
+
+namespace tolvar {
+namespace {
+
+struct Member {
+    ProductKey key;
+    const char* name;
+};
+
+constexpr Member kMembers[] = {
+    {PRODUCT_PERIOD, "period"},
+    {PRODUCT_L_RATE, "lRate"},
+    {PRODUCT_M_RATE, "mRate"},
+    {PRODUCT_H_RATE, "hRate"},
+    {PRODUCT_NEXT_DATE, "nextDate"},
+    {PRODUCT_END_DATE, "endDate"},
+    {PRODUCT_REAL_INVEST_DAYS, "realInvestDays"},
+    {PRODUCT_HIGHT, "hight"},
+    {PRODUCT_MIDDLE, "middle"},
+    {PRODUCT_LOW, "low"},
+    {PRODUCT_PID, "pid"},
+};
+
+std::string stringMember(const rapidjson::Value& object, const char* name) {
+    const auto found = object.FindMember(name);
+    if (found == object.MemberEnd() || !found->value.IsString()) return {};
+    return {found->value.GetString(), found->value.GetStringLength()};
+}
+
+}  // namespace
+
+std::string productField(const engine::Value& record, ProductKey key) {
+    const engine::ValueMapIntKey& fields = record.asIntKeyMap();
+    const auto found = fields.find(key);
+    return found == fields.end() ? std::string() : found->second.asString();
+}
+
+bool readProductList(const rapidjson::Value& body, std::vector<engine::Value>& products) {
+    if (!body.IsArray()) return false;
+    std::vector<engine::Value> read;
+    for (const rapidjson::Value& element : body.GetArray()) {
+        if (!element.IsObject()) continue;
+        engine::ValueMapIntKey record;
+        for (const Member& member : kMembers)
+            record[member.key] = stringMember(element, member.name);
+        read.emplace_back(std::move(record));
+    }
+    products = std::move(read);
+    return true;
+}
+
+}  // namespace tolvar
