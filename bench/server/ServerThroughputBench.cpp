@@ -47,9 +47,16 @@ void runRequests(benchmark::State& state, const std::string& name, const ParamMa
     ServiceClient client(*shared().server);
     std::vector<double> latencies;
     latencies.reserve(100000);
+    std::int64_t collisions = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const auto answer = client.get(params);
+        auto answer = client.get(params);
+        // Independent clients sometimes draw the same rn in the same second; the service then refuses
+        // the later request as a replay (code 204), as the protocol demands, and it is signed again.
+        while (answer.code == 204) {
+            ++collisions;
+            answer = client.get(params);
+        }
         latencies.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (answer.code != 101) {
@@ -58,6 +65,7 @@ void runRequests(benchmark::State& state, const std::string& name, const ParamMa
         }
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["rn_collisions"] = static_cast<double>(collisions);
     std::lock_guard lock(shared().mutex);
     auto& all = shared().latenciesMs[name + "/threads:" + std::to_string(state.threads())];
     all.insert(all.end(), latencies.begin(), latencies.end());
