@@ -9,6 +9,7 @@
 #include "engine/app/Runner.h"
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/TextureCache.h"
 
@@ -68,6 +69,8 @@ AppSettings ZKManager::readSettingsFile() {
 ZKManager::ZKManager() : settings_(readSettingsFile()) {}
 
 ZKManager::~ZKManager() {
+    // Requests still running would otherwise complete into a manager that is gone.
+    engine::HttpClient::shared().cancelAll(this);
     if (main_) main_->release();
 }
 

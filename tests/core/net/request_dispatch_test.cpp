@@ -308,5 +308,14 @@ TEST_F(RequestDispatchTest, LateAnswerAfterLeavingTheScreenReachesNobody) {
     EXPECT_EQ(main->getMsgBox(), nullptr);
 }
 
+TEST_F(RequestDispatchTest, AnswerAfterTheManagerIsGoneIsDropped) {
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
+    screen->sendSlowHttp({{"baseUrl", PATH_INVEST_MONEY}});
+    ZKManager::destroyInstance();
+    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+    EXPECT_TRUE(received.empty());
+}
+
 }  // namespace
 }  // namespace tolvar::proto_testing
