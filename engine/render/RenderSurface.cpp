@@ -78,7 +78,7 @@ std::unique_ptr<RenderSurface> RenderSurface::createHeadless(const Size& size, B
     if (surface->renderer_ == nullptr) {
         // Drawn straight into a surface of ours, which keeps the frame for reading back.
         surface->softwareTarget_ =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* renderer =
             surface->softwareTarget_ ? SDL_CreateSoftwareRenderer(surface->softwareTarget_) : nullptr;
         surface->ownsRenderer_ = renderer != nullptr;

@@ -64,7 +64,7 @@ TEST_F(RenderHeadlessTest, BackendIsAcceleratedWithSoftwareAvailableOnRequest) {
     EXPECT_EQ(RenderSurface::createHeadless({0, 10}), nullptr);
 }
 
-TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixels) {
+TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixelsOnBothBackends) {
     Ref<Scene> scene = Scene::create({kWidth, kHeight});
     scene->addChild(LayerColor::create({0, 0, 255, 255}, kWidth, kHeight));
     scene->addChild(LayerColor::create({255, 0, 0, 255}, 50, 40));  // bottom-left corner
@@ -82,7 +82,10 @@ TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixels
     clip->addChild(clipped);
     scene->addChild(clip);
 
-    const FrameImage frame = render(*scene);
+    auto software = RenderSurface::createHeadless({kWidth, kHeight}, RenderSurface::Backend::Software);
+    ASSERT_TRUE(software);
+    software->present(*scene);
+    const FrameImage frames[] = {render(*scene), software->readFrame()};
     struct Sample {
         const char* what;
         int x, y;
@@ -99,9 +102,12 @@ TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixels
         {"clipped away", 100, 15, {0, 0, 255, 255}},
         {"clipped away above", 75, 40, {0, 0, 255, 255}},
     };
-    for (const Sample& s : samples) {
-        SCOPED_TRACE(s.what);
-        expectColor(at(frame, s.x, s.y), s.color);
+    for (const FrameImage& frame : frames) {
+        SCOPED_TRACE(&frame == &frames[0] ? surface_->backendName() : "software");
+        for (const Sample& s : samples) {
+            SCOPED_TRACE(s.what);
+            expectColor(at(frame, s.x, s.y), s.color);
+        }
     }
 }
 
