@@ -9,9 +9,12 @@
 namespace engine {
 class Button;
 class Label;
+class Node;
 }  // namespace engine
 
 namespace tolvar {
+
+class ZKTextBtn;
 
 // The app's static helpers: calls into the host activity, small platform helpers, sharing, the
 // payment hand-off, and the factories every label and image button is made by.
@@ -52,6 +55,12 @@ class ZKUtils {
                                             float titleSize);
     // An invisible touch area.
     static engine::Button* createEmptyBtn(const engine::Size& size);
+
+    // The sentence offering a voice code, on two lines from `y` down; returns its link, which the
+    // caller wires to its SMS panel. Null when a label cannot be made.
+    static ZKTextBtn* addSoundSMSInfo(engine::Node* node, float y);
+    // The two lines with the service hotline, near the bottom of `node`.
+    static void addServiceInfo(engine::Node* node);
 };
 
 }  // namespace tolvar

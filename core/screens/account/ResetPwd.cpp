@@ -1,0 +1,61 @@
+#include "core/screens/account/ResetPwd.h"
+
+#include "core/app/ZKConst.h"
+#include "core/app/ZKMain.h"
+#include "core/data/ZKDATA.h"
+#include "core/net/ZKEndpoints.h"
+#include "core/screens/account/AccountForm.h"
+#include "core/widgets/JQEditBox.h"
+
+namespace tolvar {
+
+using account::bodyText;
+
+bool ResetPwd::initZKLayer(const engine::Value& arg) {
+    if (!ZKLayer::initZKLayer(arg)) return false;
+    mobileNo_ = arg.asString();
+    const float y0 = SCREEN_H - TOP_H - 85 * SCALE;
+    const float y1 = y0 - 130 * SCALE;
+    if (account::addHint(this, "请输入6-20位字母、数字或符号组成的密码", FS_SMALL, {50 * SCALE, y0}) ==
+        nullptr) {
+        return false;
+    }
+    passwordField_ =
+        account::addFormRow(this, {y1, "登录密码", true, 270 * SCALE, EDIT_LOGIN_PWD, 30 * SCALE}).field;
+    if (passwordField_ == nullptr) return false;
+    passwordField_->setPlaceHolder("设置新的登录密码");
+    return account::addRedButton(this, "修改", {CENTER_X, y1 - 200 * SCALE}, [this] { modifyTouched(); }) !=
+           nullptr;
+}
+
+void ResetPwd::modifyTouched() {
+    if (passwordField_->getText().empty()) {
+        account::toast("密码不能为空");
+        return;
+    }
+    if (const std::string m = passwordField_->checkValidation(); !m.empty()) {
+        account::toast(m);
+        return;
+    }
+    sendFastHttp({{kBaseUrlKey, PATH_RESET_USER_PASSWD},
+                  {"mobileNo", mobileNo_},
+                  {"userPw", passwordField_->getText()}});
+}
+
+void ResetPwd::httpReceived(engine::CustomEvent* ev) {
+    ZKLayer::httpReceived(ev);
+    const rapidjson::Value* body = account::answerBody(ev);
+    if (body == nullptr) return;
+    const std::string status = bodyText(body, "statusCode");
+    if (status == "reset_passwd_success") {
+        ZKDATA::setMimaOn(false);
+        ZKDATA::setMimaStr("");
+        account::navigator()->popLayer(engine::Value::null(), true);
+    } else if (status == "reset_passwd_fail") {
+        account::noticeBox(bodyText(body, "statusMessage"));
+    } else {
+        account::logUnknownAnswer(body);
+    }
+}
+
+}  // namespace tolvar
