@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bridge/EditTextDialog.h"
+
 namespace tolvar {
 
 // String dictionaries handed to and received from the share kit.
@@ -43,6 +45,12 @@ class HostActivity {
     // Shows the kit's share menu offering `platforms` in this order; `onResult` is called once.
     virtual void showShareMenu(const std::vector<int>& platforms, const ShareDict& content,
                                ShareResultCallback onResult) = 0;
+
+    // Text entry: one dialog at a time over the screen. The host answers through the native
+    // functions of EditTextDialog.h on the main thread.
+    virtual void showCustomEditTextDialog(const EditTextDialogRequest&) {}
+    virtual void closeCustomEditTextDialog(int /*mode*/) {}
+    virtual void clearCustomEditTextDialog() {}
 };
 
 // The host the core talks to; null (the default) makes every host call do nothing.

@@ -59,10 +59,11 @@ class JQEditBox : public engine::Widget {
     enum ReturnType : int { RETURN_DEFAULT = 0 };
     enum HAlignment : int { ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
 
-    // Null when the background picture or the font cannot be loaded.
-    static JQEditBox* create(ZKEDIT kind, const engine::Size& size);
+    // `kind` is a ZKEDIT value; other values make a plain field. Null when the background picture
+    // or the font cannot be loaded.
+    static JQEditBox* create(int kind, const engine::Size& size);
     using engine::Widget::init;
-    bool init(ZKEDIT kind, const engine::Size& size);
+    bool init(int kind, const engine::Size& size);
     ~JQEditBox() override;
 
     // The committed text, never with the display suffix.
@@ -122,9 +123,6 @@ class JQEditBox : public engine::Widget {
 
     // The dialog closes with the scene the field leaves.
     void onExit() override;
-
-  protected:
-    void onTouchEnded(engine::Touch* touch, engine::TouchEvent* event) override;
 
   private:
     ZKEDIT kind_ = EDIT_MOBILE;

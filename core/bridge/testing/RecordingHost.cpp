@@ -45,6 +45,68 @@ void RecordingHost::showShareMenu(const std::vector<int>& platforms, const Share
     shareMenus_.push_back({platforms, content, std::move(onResult)});
 }
 
+void RecordingHost::showCustomEditTextDialog(const EditTextDialogRequest& request) {
+    const auto number = [](float value) { return std::to_string(value); };
+    calls_.push_back({"showCustomEditTextDialog",
+                      {request.text,
+                       request.placeHolder,
+                       number(request.x),
+                       number(request.y),
+                       number(request.width),
+                       number(request.height),
+                       number(request.textRed),
+                       number(request.textGreen),
+                       number(request.textBlue),
+                       number(request.textFontSize),
+                       number(request.placeHolderRed),
+                       number(request.placeHolderGreen),
+                       number(request.placeHolderBlue),
+                       number(request.placeHolderFontSize),
+                       std::to_string(request.inputMode),
+                       std::to_string(request.inputFlag),
+                       std::to_string(request.returnType),
+                       std::to_string(request.hAlignment),
+                       std::to_string(request.clearButtonVisible),
+                       std::to_string(request.orgMoveY),
+                       std::to_string(request.alwaysShowKeyboard),
+                       std::to_string(request.maxLength),
+                       std::to_string(request.tradePasswordFlag)}});
+    textDialogs_.push_back(request);
+    openTextDialog_ = request;
+}
+
+// A dialog the app closes itself is not reported back: the app already knows.
+void RecordingHost::closeCustomEditTextDialog(int mode) {
+    calls_.push_back({"closeCustomEditTextDialog", {std::to_string(mode)}});
+    openTextDialog_.reset();
+}
+
+void RecordingHost::clearCustomEditTextDialog() {
+    calls_.push_back({"clearCustomEditTextDialog", {}});
+    if (openTextDialog_) openTextDialog_->text.clear();
+}
+
+std::string RecordingHost::typeIntoDialog(const std::string& text) {
+    if (!openTextDialog_) return "no text-entry dialog is open";
+    openTextDialog_.reset();
+    nativeSetEditTextDialogResult(text.data(), text.size());
+    nativeEditTextCloseResult();
+    return "";
+}
+
+bool RecordingHost::moveDialog(float dy) {
+    if (!openTextDialog_) return false;
+    nativeEditTextMoveResult(dy);
+    return true;
+}
+
+bool RecordingHost::dismissDialog() {
+    if (!openTextDialog_) return false;
+    openTextDialog_.reset();
+    nativeEditTextCloseResult();
+    return true;
+}
+
 std::vector<RecordingHost::Call> RecordingHost::callsOf(const std::string& method) const {
     std::vector<Call> found;
     for (const Call& call : calls_) {
@@ -72,6 +134,8 @@ void RecordingHost::clear() {
     calls_.clear();
     platformConfigs_.clear();
     shareMenus_.clear();
+    textDialogs_.clear();
+    openTextDialog_.reset();
 }
 
 ScopedRecordingHost::ScopedRecordingHost() : previous_(currentHost()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 namespace tolvar {
 
 // A host for tests: remembers every call in order and answers the version with a set value. A share
-// menu's result is delivered when the test calls finishShare.
+// menu's result is delivered when the test calls finishShare; the text-entry dialog it keeps open
+// answers when the test types into it, moves it or dismisses it.
 class RecordingHost : public HostActivity {
   public:
     struct Call {
@@ -32,6 +34,9 @@ class RecordingHost : public HostActivity {
     void setPlatformConfig(int platform, const ShareDict* config) override;
     void showShareMenu(const std::vector<int>& platforms, const ShareDict& content,
                        ShareResultCallback onResult) override;
+    void showCustomEditTextDialog(const EditTextDialogRequest& request) override;
+    void closeCustomEditTextDialog(int mode) override;
+    void clearCustomEditTextDialog() override;
 
     void setVersion(std::string version) { version_ = std::move(version); }
     const std::vector<Call>& calls() const { return calls_; }
@@ -47,12 +52,28 @@ class RecordingHost : public HostActivity {
     const std::vector<ShareMenu>& shareMenus() const { return shareMenus_; }
     // Answers the latest share menu; false when none is open.
     bool finishShare(int state, int platform);
+
+    // Every dialog request, oldest first, and the one open now (null when none is).
+    const std::vector<EditTextDialogRequest>& textDialogs() const { return textDialogs_; }
+    const EditTextDialogRequest* openTextDialog() const {
+        return openTextDialog_ ? &*openTextDialog_ : nullptr;
+    }
+    // The user confirms `text` in the open dialog, which then closes: the text and the close are
+    // reported as a device would. The text goes as given, limits unchecked, so tests can send what a
+    // keyboard would not. "" on success, else why nothing was typed.
+    std::string typeIntoDialog(const std::string& text);
+    // The dialog reports that the screen must move by `dy`; false when none is open.
+    bool moveDialog(float dy);
+    // The user closes the open dialog without confirming; false when none is open.
+    bool dismissDialog();
     void clear();
 
   private:
     std::vector<Call> calls_;
     std::vector<std::pair<int, std::vector<std::pair<std::string, std::string>>>> platformConfigs_;
     std::vector<ShareMenu> shareMenus_;
+    std::vector<EditTextDialogRequest> textDialogs_;
+    std::optional<EditTextDialogRequest> openTextDialog_;
     std::string version_;
 };
 
