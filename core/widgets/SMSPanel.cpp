@@ -71,6 +71,8 @@ bool SMSPanel::initPanel(ZKID screenId) {
     separator->setPosition(label->getBoundingBox().maxX() + 30 * SCALE, rowY);
     addChild(separator);
 
+    // An untouched field would show nothing at all; the empty text brings up its placeholder.
+    codeField_->setText("");
     codeField_->setAnchorPoint({0.0f, 0.0f});
     codeField_->setPosition(separator->getBoundingBox().maxX() + 10 * SCALE, 0);
     addChild(codeField_);

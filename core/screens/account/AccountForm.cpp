@@ -68,6 +68,8 @@ JQEditBox* addRowField(FormRow& row, const RowSpec& spec) {
     const float width = spec.fieldWidth > 0 ? spec.fieldWidth : INPUT_SZ.width;
     row.field = JQEditBox::create(spec.kind, {width, INPUT_SZ.height});
     if (row.field == nullptr) return nullptr;
+    // An untouched field would show nothing at all; the empty text brings up its placeholder.
+    row.field->setText("");
     row.field->setAnchorPoint({0.0f, 0.0f});
     // The strip spans the screen from x = 0, so screen x and strip x agree.
     row.field->setPosition(row.separator->getBoundingBox().maxX() + spec.fieldGap, 0);

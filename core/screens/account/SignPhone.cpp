@@ -27,15 +27,15 @@ bool SignPhone::initZKLayer(const engine::Value& arg) {
         account::addFormRow(this, {y1, "手机号码", false, 50 * SCALE, EDIT_MOBILE, 25 * SCALE}).field;
     if (mobileField_ == nullptr) return false;
 
-    engine::CheckBox* agree = engine::CheckBox::create("img/sign_check.png", "img/sign_check_cross.png");
-    if (agree == nullptr) return false;
-    agree->setScale(SCALE);
-    agree->setSelected(true);
-    agree->setPosition(70 * SCALE, y2);
-    agree->addEventListener([this](engine::CheckBox*, bool selected) { agreed_ = selected; });
-    addChild(agree);
+    agreeBox_ = engine::CheckBox::create("img/sign_check.png", "img/sign_check_cross.png");
+    if (agreeBox_ == nullptr) return false;
+    agreeBox_->setScale(SCALE);
+    agreeBox_->setSelected(true);
+    agreeBox_->setPosition(70 * SCALE, y2);
+    agreeBox_->addEventListener([this](engine::CheckBox*, bool selected) { agreed_ = selected; });
+    addChild(agreeBox_);
     engine::Label* agreeLabel =
-        account::addDarkLabel(this, "我同意", FS_SMALL, {0.0f, 0.5f}, {agree->getBoundingBox().maxX(), y2});
+        account::addDarkLabel(this, "我同意", FS_SMALL, {0.0f, 0.5f}, {agreeBox_->getBoundingBox().maxX(), y2});
     ZKTextBtn* agreement = ZKTextBtn::create(ZKBTN_RED, "《Tolvar服务协议》", static_cast<float>(FS_SMALL));
     if (agreeLabel == nullptr || agreement == nullptr) return false;
     agreement->setTag(kAgreementTag);
@@ -45,13 +45,13 @@ bool SignPhone::initZKLayer(const engine::Value& arg) {
         [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
     addChild(agreement);
 
-    engine::Button* signUp = ZKUtils::createRedBtnRound("注册", {});
-    if (signUp == nullptr) return false;
-    signUp->setTag(kRegisterTag);
-    signUp->setPosition(CENTER_X, y3);
-    signUp->addTouchEventListener(
+    registerButton_ = ZKUtils::createRedBtnRound("注册", {});
+    if (registerButton_ == nullptr) return false;
+    registerButton_->setTag(kRegisterTag);
+    registerButton_->setPosition(CENTER_X, y3);
+    registerButton_->addTouchEventListener(
         [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
-    addChild(signUp);
+    addChild(registerButton_);
     ZKUtils::sendUmengEvent("p_1_0_0_reg");
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/app/ZKLayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/Widget.h"
 
 namespace tolvar {
@@ -25,6 +27,8 @@ class SignPhone : public ZKLayer {
 
     bool isAgreed() const { return agreed_; }
     JQEditBox* getMobileField() const { return mobileField_; }
+    engine::CheckBox* getAgreeBox() const { return agreeBox_; }
+    engine::Button* getRegisterButton() const { return registerButton_; }
 
   private:
     void registerTouched();
@@ -32,6 +36,8 @@ class SignPhone : public ZKLayer {
 
     bool agreed_ = true;
     JQEditBox* mobileField_ = nullptr;
+    engine::CheckBox* agreeBox_ = nullptr;
+    engine::Button* registerButton_ = nullptr;
 };
 
 }  // namespace tolvar
