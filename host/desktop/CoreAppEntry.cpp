@@ -5,6 +5,31 @@ namespace host {
 namespace {
 
 constexpr double kSplashShown = 0.5;
+constexpr double kPastSplash = 2.5;
+constexpr double kSlide = 0.3;
+// The simulator's analytics notice covers the top bar until then.
+constexpr double kNoticeGone = 3.0;
+
+// What the service's introduction page says, short enough for one screen.
+constexpr const char* kIntroductionHtml =
+    "<html><head><title>Tolvar介绍</title></head><body>"
+    "<h1>关于Tolvar</h1>"
+    "<p>Tolvar是一款定期理财产品，投资金额越高，年化收益率越高。</p>"
+    "<p>起投金额低，到期自动回款到账户余额，可随时提现到绑定的银行卡。</p>"
+    "<h2>安全保障</h2>"
+    "<p>资金由第三方支付机构托管，交易需输入六位交易密码。</p>"
+    "</body></html>";
+
+// The home screen's "介绍" opens the introduction page; the page is answered once the slide is over.
+testing_support::Outcome reachIntroductionPage(testing_support::AppDriver& driver) {
+    driver.pump(kPastSplash);
+    if (auto tapped = driver.tapText("介绍"); !tapped) return tapped;
+    driver.pump(kSlide);
+    if (auto answered = driver.answer("agreement/introduction.html", 200, kIntroductionHtml); !answered)
+        return answered;
+    driver.pump(kNoticeGone);
+    return driver.expectText("关于Tolvar");
+}
 
 // The app of the core library: its delegate, and the screens reached so far for the tour.
 class CoreAppEntry : public AppEntry {
@@ -18,6 +43,7 @@ class CoreAppEntry : public AppEntry {
                  driver.pump(kSplashShown);
                  return testing_support::Outcome::success();
              }},
+            {"web", reachIntroductionPage},
         };
     }
 };
