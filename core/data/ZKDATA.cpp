@@ -34,12 +34,7 @@ engine::ValueMap mimaEntry(bool on, const std::string& digest) {
 float ZKDATA::smsTime = 0;
 bool ZKDATA::needUpdateInvest = true;
 
-void ZKDATA::initZKData() {
-    smsTime = 0;
-    engine::FileUtils& files = engine::FileUtils::shared();
-    mimaFilePath_ = files.writablePath() + kMimaFileName;
-    if (!files.exists(mimaFilePath_)) writeMimaFile({}, mimaFilePath_);
-
+void ZKDATA::clearIdentity() {
     mobileNo_.clear();
     userNm_.clear();
     headPic_.clear();
@@ -51,6 +46,15 @@ void ZKDATA::initZKData() {
     serviceNm_.clear();
     bindBankCard_ = "N";
     hasTradePw_ = "N";
+}
+
+void ZKDATA::initZKData() {
+    smsTime = 0;
+    engine::FileUtils& files = engine::FileUtils::shared();
+    mimaFilePath_ = files.writablePath() + kMimaFileName;
+    if (!files.exists(mimaFilePath_)) writeMimaFile({}, mimaFilePath_);
+
+    clearIdentity();
 
     mimaOn_ = store().getBool("mimaOn", false);
     mimaStr_ = store().getString("mimaStr", "");
@@ -108,17 +112,7 @@ void ZKDATA::loadUserInfo() {
 
 void ZKDATA::doLogout() {
     saveMimaInfo();
-    mobileNo_.clear();
-    userNm_.clear();
-    headPic_.clear();
-    realNm_.clear();
-    idCardNo_.clear();
-    inviteCode_.clear();
-    shareCode_.clear();
-    serviceNum_.clear();
-    serviceNm_.clear();
-    bindBankCard_ = "N";
-    hasTradePw_ = "N";
+    clearIdentity();
     mimaOn_ = false;
     mimaStr_.clear();
     saveUserInfo();

@@ -73,6 +73,9 @@ class ZKDATA {
     static bool needUpdateInvest;
 
   private:
+    // The fields that say who is logged in, back to their logged-out values.
+    static void clearIdentity();
+
     static inline std::string mobileNo_;
     static inline std::string userNm_;
     static inline std::string headPic_;
