@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 
 #include "core/widgets/ZKDButton.h"
 #include "core/widgets/ZKSwitch.h"
@@ -80,6 +81,10 @@ struct FactoryCase {
     // 0 for the factory's own size.
     int titleSize;
 };
+
+void PrintTo(const FactoryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ButtonFactories : public ButtonTest,
                         public ::testing::WithParamInterface<std::tuple<FactoryCase, float>> {};
@@ -176,6 +181,10 @@ struct TextStyleCase {
     engine::Color3B pressed;
 };
 
+void PrintTo(const TextStyleCase& c, std::ostream* os) {
+    *os << "style " << c.style;
+}
+
 class TextBtnStyles : public ButtonTest, public ::testing::WithParamInterface<TextStyleCase> {};
 
 TEST_P(TextBtnStyles, TitleColourAtRestWhilePressedAndAfterRelease) {
@@ -231,6 +240,10 @@ struct SwitchCase {
     bool arrow;
     std::string white, red;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << "type " << c.type << (c.arrow ? " with arrow" : " without arrow");
+}
 
 class SwitchLooks : public ButtonTest, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -308,6 +321,10 @@ struct HoldCase {
     int heldFrames;
     bool pressedPictureShown;
 };
+
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << "held " << c.heldFrames << " frames";
+}
 
 class DelayedPress : public ButtonTest, public ::testing::WithParamInterface<HoldCase> {};
 

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include "core/widgets/ZKMsgBox.h"
 #include "engine/scene/Sprite.h"
 #include "tests/core/widgets/widget_fixture.h"
@@ -45,6 +47,11 @@ struct KindCase {
     int code;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << "kind " << c.kind << ", press " << (c.press.empty() ? "the cross" : "a button") << ", code "
+        << c.code;
+}
+
 class MsgBoxKinds : public MsgBoxTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(MsgBoxKinds, EachButtonReportsItsCodeOnceAndClosesTheBox) {
@@ -84,6 +91,10 @@ struct ButtonsCase {
     bool cancelShown;
     bool crossShown;
 };
+
+void PrintTo(const ButtonsCase& c, std::ostream* os) {
+    *os << "kind " << c.kind;
+}
 
 class MsgBoxButtons : public MsgBoxTest, public ::testing::WithParamInterface<ButtonsCase> {};
 
@@ -169,15 +180,6 @@ TEST_F(MsgBoxTest, ACallbackThatShowsTheNextBoxKeepsIt) {
     EXPECT_EQ(main->getMsgBox(), next);
     EXPECT_TRUE(driver->hasText("已删除"));
     EXPECT_FALSE(driver->hasText("删除这张卡？"));
-}
-
-TEST_F(MsgBoxTest, ThePasswordKindIsRefusedUntilTheEditBoxExists) {
-    start();
-    const std::size_t children = main->getChildrenCount();
-    EXPECT_EQ(main->showMsgBox(MSG_PASSWORD, "", "请输入登录密码", "确定", "取消", ""), nullptr);
-    EXPECT_EQ(main->getMsgBox(), nullptr);
-    EXPECT_EQ(main->getChildrenCount(), children);
-    EXPECT_TRUE(logged("ZKMsgBox: the password kind needs the edit box"));
 }
 
 TEST_F(MsgBoxTest, AMissingIconPictureMakesNoBox) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 
 #include "core/widgets/ZKToast.h"
 #include "tests/core/widgets/widget_fixture.h"
@@ -77,6 +78,10 @@ struct SizeCase {
     std::string text;
     bool wraps;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.windowWidth << " px wide, " << (c.wraps ? "long" : "short") << " text";
+}
 
 class ToastSize : public ToastTest, public ::testing::WithParamInterface<SizeCase> {};
 
