@@ -146,8 +146,9 @@ void RenderSurface::present(Scene& scene) {
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     } else {
-        // Off-screen there is no one to show the frame to; it stays in place to be read back.
-        SDL_RenderFlush(renderer_);
+        // Off-screen the frame stays in place to be read back. Nothing else paces an off-screen
+        // GL driver, which would queue frames without end: wait for this one to be drawn.
+        readPixel(0, 0);
     }
 }
 
