@@ -131,11 +131,10 @@ bool HomePage::buildOverview() {
     place(*shield, {1, 0.5f}, guarantee->getBoundingBox().minX() - 10 * s, guaranteeY);
 
     const engine::Size textSize = guarantee->getContentSize();
-    engine::Button* guaranteeButton =
-        ZKUtils::createEmptyBtn({textSize.width + 60 * s, textSize.height + 40 * s});
-    if (guaranteeButton == nullptr) return false;
-    guaranteeButton->setPosition(guarantee->getPosition());
-    guaranteeButton->addTouchEventListener(
+    guaranteeButton_ = ZKUtils::createEmptyBtn({textSize.width + 60 * s, textSize.height + 40 * s});
+    if (guaranteeButton_ == nullptr) return false;
+    guaranteeButton_->setPosition(guarantee->getPosition());
+    guaranteeButton_->addTouchEventListener(
         [this](engine::Widget* sender, engine::TouchEventType type) { guaranteeTouched(sender, type); });
 
     addContent(circle_);
@@ -150,7 +149,7 @@ bool HomePage::buildOverview() {
     addContent(days);
     addContent(guarantee);
     addContent(shield);
-    addContent(guaranteeButton);
+    addContent(guaranteeButton_);
     return true;
 }
 
@@ -273,6 +272,8 @@ void HomePage::scrollToPos(int state, bool animated) {
     const int rateKey = state <= 1 ? PRODUCT_H_RATE : state == 2 ? PRODUCT_M_RATE : PRODUCT_L_RATE;
     bigRate_->setString(field(rateKey));
     state_ = state;
+    // Risen with the faded overview, the invisible button would otherwise swallow the caption taps.
+    guaranteeButton_->setTouchEnabled(state == 0);
     const float circleShift = circleRest(state) - circle_->getPositionY();
     const float captionShift = captionRest_[state] - captions_[0]->getPositionY();
     if (animated) {

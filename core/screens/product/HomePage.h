@@ -9,7 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/Button.h"
 
 namespace tolvar {
 
@@ -78,6 +78,7 @@ class HomePage : public engine::Layer {
     engine::Label* bigRate_ = nullptr;
     engine::Label* bigPercent_ = nullptr;
     std::array<engine::Label*, kTierCount> captions_{};
+    engine::Button* guaranteeButton_ = nullptr;
     std::vector<engine::Ref<engine::Node>> contents_;
 
     float width_ = 0;

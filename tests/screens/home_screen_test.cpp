@@ -1,0 +1,303 @@
+#include "engine/app/Runner.h"
+#include "home_fixture.h"
+
+namespace tolvar::home_testing {
+namespace {
+
+class HomeScreenTest : public HomeTest {
+  protected:
+    const Opened* lastOpened() const { return opened.empty() ? nullptr : &opened.back(); }
+};
+
+TEST_F(HomeScreenTest, TheSplashLeadsToTheHomeScreenWhichAsksForTheProducts) {
+    ZKHome* screen = boot();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    const auto requests = driver->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, kProductsPath);
+    EXPECT_EQ(requests[0].parameter("userName"), "");
+    answerProducts(threeProducts());
+    EXPECT_EQ(screen->getPages().size(), 3u);
+    EXPECT_FALSE(ZKDATA::needUpdateInvest);
+    ASSERT_EQ(ZKDATA::getInvestInfo().size(), 3u);
+    const engine::ValueMapIntKey& record = ZKDATA::getInvestInfo()[1].asIntKeyMap();
+    EXPECT_EQ(record.at(100).asString(), "90");
+    EXPECT_EQ(record.at(103).asString(), "9.0");
+    EXPECT_EQ(record.at(104).asString(), "2026-12-24");
+    EXPECT_EQ(record.at(110).asString(), "P90");
+    for (const char* text : {"投资期", "本息担保，安全无忧", "年化收益率", "10.5", "9.5", "90天", "180天"}) {
+        EXPECT_TRUE(driver->hasText(text)) << text;
+    }
+}
+
+TEST_F(HomeScreenTest, AnAnswerWithMissingOrWrongMembersStoresEmptyTexts) {
+    boot();
+    const std::string body = R"([{"period":"30","lRate":5,"pid":"X"},7,{"period":"60","hRate":"9.9"}])";
+    ASSERT_TRUE(driver->answer(kProductsPath, 200, signedAnswer(body)).ok());
+    driver->pumpFrames(2);
+    ASSERT_EQ(home()->getPages().size(), 2u) << "the element that is not an object is left out";
+    const engine::ValueMapIntKey& first = ZKDATA::getInvestInfo()[0].asIntKeyMap();
+    EXPECT_EQ(first.at(101).asString(), "");
+    EXPECT_EQ(first.at(110).asString(), "X");
+    EXPECT_EQ(home()->getCurrentIndex(), 0) << "the second has no id, so it is sold out";
+}
+
+struct FailureCase {
+    const char* name;
+    bool transportFails;
+    std::string body;
+};
+
+class HomeFailedListTest : public HomeTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HomeFailedListTest, KeepsTheCachedPages) {
+    const FailureCase& c = GetParam();
+    bootWith(threeProducts(""));
+    ZKDATA::needUpdateInvest = true;
+    main->replaceLayer(ZKID_HOME, engine::Value::null(), false);
+    driver->pump(0.5);
+    ZKHome* fresh = home();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getPages().size(), 3u) << "the cached list is shown at once";
+    ASSERT_EQ(driver->requests().size(), 1u);
+    if (c.transportFails) {
+        ASSERT_TRUE(driver->fail(kProductsPath, "connection refused").ok());
+    } else {
+        ASSERT_TRUE(driver->answer(kProductsPath, 200, signedAnswer(c.body)).ok());
+    }
+    driver->pumpFrames(2);
+    EXPECT_EQ(fresh->getPages().size(), 3u);
+    EXPECT_EQ(fresh->getCurrentIndex(), 1);
+    EXPECT_EQ(ZKDATA::getInvestInfo().size(), 3u);
+    EXPECT_TRUE(ZKDATA::needUpdateInvest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, HomeFailedListTest,
+                         ::testing::Values(FailureCase{"NoConnection", true, ""},
+                                           FailureCase{"BodyNotAList", false, R"({"statusCode":"x"})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeScreenTest, ACachedListIsNotAskedForAgain) {
+    bootWith(threeProducts());
+    main->replaceLayer(ZKID_HOME, engine::Value::null(), false);
+    driver->pump(0.5);
+    EXPECT_TRUE(driver->requests().empty());
+    EXPECT_EQ(home()->getPages().size(), 3u);
+}
+
+struct BonusCase {
+    const char* name;
+    engine::ValueMapIntKey arg;
+    bool answered;
+    const char* text;
+};
+
+class HomeBonusTest : public HomeTest, public ::testing::WithParamInterface<BonusCase> {};
+
+TEST_P(HomeBonusTest, TheNextProductAnswerAnnouncesTheBonusOnce) {
+    const BonusCase& c = GetParam();
+    bootWith(threeProducts());
+    ZKDATA::needUpdateInvest = true;
+    main->replaceLayer(ZKID_HOME, engine::Value(c.arg), false);
+    driver->pump(0.5);
+    ASSERT_NE(home(), nullptr);
+    EXPECT_EQ(main->getMsgBox(), nullptr) << "nothing before the answer";
+    if (c.answered) {
+        answerProducts(threeProducts());
+    } else {
+        // The protocol's own message comes first; the bonus box takes its place.
+        ASSERT_TRUE(driver->fail(kProductsPath, "timeout").ok());
+        driver->pumpFrames(2);
+    }
+    EXPECT_EQ(msgBoxText(), c.text);
+    EXPECT_TRUE(driver->hasText("恭喜！"));
+    tapText("确定");
+    driver->pump(0.5);
+    EXPECT_EQ(home()->getBonusAmount(), 0);
+
+    ZKDATA::needUpdateInvest = true;
+    main->showLayer(ZKID_HOME, engine::Value::null(), true);
+    driver->pump(0.5);
+    if (!driver->requests().empty()) answerProducts(threeProducts());
+    EXPECT_EQ(main->getMsgBox(), nullptr) << "announced once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registrations, HomeBonusTest,
+    ::testing::Values(BonusCase{"Registration", {{1, engine::Value(500)}}, true, "500元已放入注册体验金。"},
+                      BonusCase{"WithShareCode",
+                                {{1, engine::Value(500)}, {2, engine::Value(200)}},
+                                true,
+                                "500元注册体验金，200元分享体验\n金已放入体验金。"},
+                      BonusCase{
+                          "OnAFailedAnswer", {{1, engine::Value(500)}}, false, "500元已放入注册体验金。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeScreenTest, TheFirstBackShowsAToastAndTheSecondEndsTheAppEvenMuchLater) {
+    bootWith(threeProducts());
+    ZKDATA::setMobileNo("13900139000");
+    ZKDATA::setUserNm("u13900139000");
+    driver->pressBack();
+    driver->pumpFrames(1);
+    EXPECT_TRUE(driver->hasText("点击两次退出应用"));
+    EXPECT_FALSE(engine::Runner::shared().isEnding());
+    driver->pump(180);
+    EXPECT_FALSE(driver->hasText("点击两次退出应用"));
+    EXPECT_FALSE(engine::Runner::shared().isEnding());
+    driver->pressBack();
+    driver->pumpFrames(1);
+    EXPECT_TRUE(engine::Runner::shared().isEnding());
+    // The record was saved on the way out.
+    ZKDATA::setMobileNo("");
+    ZKDATA::loadUserInfo();
+    EXPECT_EQ(ZKDATA::getMobileNo(), "13900139000");
+}
+
+TEST_F(HomeScreenTest, TheBackCountStartsAgainWhenTheScreenIsLoaded) {
+    bootWith(threeProducts());
+    driver->pressBack();
+    driver->pump(2.5);
+    main->replaceLayer(ZKID_HOME, engine::Value::null(), false);
+    driver->pump(0.5);
+    driver->pressBack();
+    driver->pumpFrames(1);
+    EXPECT_FALSE(engine::Runner::shared().isEnding());
+    EXPECT_TRUE(driver->hasText("点击两次退出应用"));
+}
+
+TEST_F(HomeScreenTest, TappingADayReportsItAtOnceAndAgainWhenTheBarHasSnapped) {
+    ZKHome* screen = bootWith(threeProducts());
+    ASSERT_EQ(screen->getCurrentIndex(), 2);
+    std::vector<int> reported;
+    DaySelBar* bar = screen->getDayBar();
+    auto chosen = bar->onDayChosen;
+    bar->onDayChosen = [&](int index) {
+        reported.push_back(index);
+        chosen(index);
+    };
+    tapText("90天");
+    EXPECT_EQ(reported, std::vector<int>{1});
+    EXPECT_EQ(screen->getCurrentIndex(), 1);
+    EXPECT_TRUE(bar->isSnapping());
+    driver->pump(0.1);
+    EXPECT_EQ(reported, std::vector<int>{1});
+    driver->pump(0.15);
+    EXPECT_EQ(reported, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(bar->isSnapping());
+    driver->pump(0.3);
+    EXPECT_EQ(reported, (std::vector<int>{1, 1}));
+    EXPECT_FLOAT_EQ(bar->getCells()[1]->getPositionX(), CENTER_X);
+    EXPECT_FLOAT_EQ(screen->getPages()[1]->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(bar->captionOf(1)->getScale(), 1.0f);
+    EXPECT_EQ(bar->captionOf(1)->getColor(), COLOR_RED);
+    EXPECT_FLOAT_EQ(bar->captionOf(2)->getScale(), 0.8f);
+    EXPECT_EQ(bar->captionOf(2)->getColor(), COLOR_GRAY);
+    EXPECT_EQ(screen->getBuyButton()->getTitleText(), "购买");
+}
+
+TEST_F(HomeScreenTest, TheDayBarMovesAThirdOfTheFingerAndSnapsOneCell) {
+    ZKHome* screen = bootWith(threeProducts());
+    DaySelBar* bar = screen->getDayBar();
+    const float cellAtRelease = dragAndReadAtRelease(bandPoint(700, 0.5f), bandPoint(1000, 0.5f),
+                                                     [&] { return bar->getCells()[2]->getPositionX(); });
+    EXPECT_NEAR(cellAtRelease, CENTER_X + 100 * SCALE, 1e-2);
+    driver->pump(0.5);
+    EXPECT_EQ(bar->getCurrentIndex(), 1);
+    EXPECT_EQ(screen->getCurrentIndex(), 1);
+    EXPECT_FLOAT_EQ(bar->getCells()[1]->getPositionX(), CENTER_X);
+}
+
+struct BuyCase {
+    const char* name;
+    bool signedIn;
+    const char* idCard;
+    ZKID opens;  // ZKID_NONE: the identity message box instead
+};
+
+class HomeBuyTest : public HomeTest, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(HomeBuyTest, BuyingOpensTheStepTheUserNeeds) {
+    const BuyCase& c = GetParam();
+    bootWith(threeProducts(""));
+    if (c.signedIn) signIn(c.idCard);
+    opened.clear();
+    tapText("购买");
+    driver->pump(0.5);
+    EXPECT_EQ(host->umengEvents(), std::vector<std::string>{"c_1_0_0_hp_90buy"});
+    if (c.opens != ZKID_NONE) {
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].id, c.opens);
+        if (c.opens == ZKID_PURCHASE) {
+            EXPECT_EQ(opened[0].arg, engine::Value(engine::ValueMapIntKey{{1, engine::Value(1)}}));
+        } else {
+            EXPECT_TRUE(opened[0].arg.isNull());
+        }
+        return;
+    }
+    EXPECT_TRUE(opened.empty());
+    ASSERT_NE(main->getMsgBox(), nullptr);
+    EXPECT_EQ(main->getMsgBox()->getKind(), MSG_ICON);
+    EXPECT_TRUE(driver->hasText("身份验证"));
+    tapText("立即认证");
+    driver->pump(0.5);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].id, ZKID_ID_CARD);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, HomeBuyTest,
+                         ::testing::Values(BuyCase{"Visitor", false, "", ZKID_SIGN_PHONE},
+                                           BuyCase{"WithoutIdentity", true, "", ZKID_NONE},
+                                           BuyCase{"Verified", true, "110101199003070000", ZKID_PURCHASE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeScreenTest, ASoldOutProductCannotBeBoughtButCanBeCalculated) {
+    ZKHome* screen = bootWith(threeProducts(""));
+    tapText("180天");
+    driver->pump(0.5);
+    ASSERT_EQ(screen->getCurrentIndex(), 2);
+    EXPECT_EQ(screen->getBuyButton()->getTitleText(), "售罄");
+    EXPECT_FALSE(screen->getBuyButton()->isEnabled());
+    EXPECT_FALSE(screen->getCalcButton()->isBright());
+    opened.clear();
+    tap(screen->getBuyButton()->convertToWorldSpace({screen->getBuyButton()->getContentSize().width / 2,
+                                                     screen->getBuyButton()->getContentSize().height / 2}));
+    driver->pump(0.5);
+    EXPECT_TRUE(opened.empty());
+    tap(screen->getCalcButton()->getPosition());
+    driver->pump(0.5);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].id, ZKID_CALC);
+    EXPECT_EQ(opened[0].arg, engine::Value(2));
+    EXPECT_EQ(host->umengEvents(), std::vector<std::string>{"c_1_0_0_hp_calcul"});
+}
+
+TEST_F(HomeScreenTest, TheTopBarAndTheGuaranteeLineOpenTheirScreens) {
+    bootWith(threeProducts());
+    opened.clear();
+    tapText("介绍");
+    driver->pump(0.5);
+    tapText("注册");
+    driver->pump(0.5);
+    // The line's button lies over the text, so the tap goes to the point the text is drawn at.
+    HomePage* page = home()->getPages()[home()->getCurrentIndex()].get();
+    for (engine::Node* child : page->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (label != nullptr && label->getString() == "本息担保，安全无忧")
+            tap(page->convertToWorldSpace(label->getPosition()));
+    }
+    driver->pump(0.5);
+    const engine::Value introduction(
+        engine::ValueMapIntKey{{11, engine::Value("Tolvar介绍")},
+                               {1, engine::Value(std::string(kWebBase) + "/agreement/introduction.html")}});
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0].id, ZKID_WEB);
+    EXPECT_EQ(opened[0].arg, introduction);
+    EXPECT_EQ(opened[1].id, ZKID_SIGN_PHONE);
+    EXPECT_EQ(opened[2].id, ZKID_WEB);
+    EXPECT_EQ(opened[2].arg, introduction);
+    EXPECT_EQ(host->umengEvents(), (std::vector<std::string>{"c_1_0_0_hp_intro", "c_1_0_0_hp_intro"}));
+}
+
+}  // namespace
+}  // namespace tolvar::home_testing
