@@ -79,8 +79,9 @@ TEST_F(ManagerTest, TheSplashLeavesForTheGestureCheckWhenALockedPatternIsStored)
     EXPECT_THAT(hooks, ElementsAre("check loadStarted 1"));
 }
 
-TEST_F(ManagerTest, WithoutAHomeScreenTheSplashStaysAndTheMissingScreenIsLogged) {
-    ZKMain* main = boot({1080, 1920}, false);
+TEST_F(ManagerTest, WhenTheHomeScreenCannotBeMadeTheSplashStaysAndItIsLogged) {
+    refused = {ZKID_HOME};
+    ZKMain* main = boot();
     pump(3.0);
     EXPECT_EQ(main->getCurLayerID(), ZKID_SPLASH);
     EXPECT_TRUE(logged("no screen 13 can be made; staying on screen 1"));
