@@ -162,6 +162,13 @@ class AccountTest : public ::testing::Test {
         ASSERT_TRUE(typed.ok()) << typed.message();
     }
 
+    // Taps a field wherever it is, whatever it shows, and types `text`.
+    void fillField(const engine::Node* field, const std::string& text) {
+        tapNode(field);
+        const auto typed = driver->typeText(text);
+        ASSERT_TRUE(typed.ok()) << typed.message();
+    }
+
     void answer(const std::string& path, const std::string& body) {
         const auto answered = driver->answer(path, 200, signedAnswer(body));
         ASSERT_TRUE(answered.ok()) << answered.message();
