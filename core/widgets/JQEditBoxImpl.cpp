@@ -123,6 +123,8 @@ void JQEditBoxImpl::setPlaceHolder(const std::string& text) {
     if (placeHolderLabel_ == nullptr) return;
     placeHolderLabel_->setString(text);
     layoutLabel(*placeHolderLabel_);
+    // Hidden at first so that a field without a placeholder shows nothing.
+    if (!text.empty() && text_.empty()) placeHolderLabel_->setVisible(true);
 }
 
 void JQEditBoxImpl::setFont(const std::string& name, int size) {
