@@ -99,8 +99,7 @@ Outcome runStep(const ScriptStep& step, AppDriver& driver) {
         case Kind::Drag:
             return driver.drag(driver.designPoint(n[0], n[1]), driver.designPoint(n[2], n[3]), n[4]);
         case Kind::Type:
-            return Outcome::failure(
-                "type: the app has no text-entry dialog yet, so there is nothing to type into");
+            return driver.typeText(step.text);
         case Kind::Back:
             driver.pressBack();
             return Outcome::success();

@@ -226,6 +226,13 @@ engine::Vec2 AppDriver::designPoint(float x, float y) const {
     return {x * scale, settings_.windowSize.height - y * scale};
 }
 
+Outcome AppDriver::typeText(const std::string& text) {
+    if (!settings_.typeText) return Outcome::failure("type: this run has no text-entry dialog to type into");
+    Outcome typed = settings_.typeText(text);
+    if (typed) pumpFrames(1);
+    return typed;
+}
+
 void AppDriver::pressBack() {
     engine::Runner::shared().keyPressed(engine::KeyCode::Back);
     pumpFrames(1);

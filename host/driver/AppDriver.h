@@ -44,6 +44,8 @@ struct DriverSettings {
     // Receives what the driver finds wrong when it ends without finish() (requests nobody
     // answered); stderr when empty.
     std::function<void(const std::string&)> reportProblem;
+    // Types a text into the host's open text-entry dialog and confirms it; unset, typing fails.
+    std::function<Outcome(const std::string&)> typeText;
 };
 
 // Drives the app as a person would, on the shared runner: time moves only when frames are pumped,
@@ -81,6 +83,9 @@ class AppDriver {
     Outcome drag(engine::Vec2 from, engine::Vec2 to, double seconds);
     // Design pixels (1080 wide, scaled to the window) from the top-left corner, as scene coordinates.
     engine::Vec2 designPoint(float x, float y) const;
+
+    // Types `text` into the open text-entry dialog and confirms it, then runs a frame.
+    Outcome typeText(const std::string& text);
 
     // The Android back key, pressed and released.
     void pressBack();
