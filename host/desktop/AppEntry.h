@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/AppDelegate.h"
+#include "engine/base/Geometry.h"
 #include "host/driver/AppDriver.h"
 
 namespace host {
@@ -14,6 +15,8 @@ namespace host {
 struct TourScreen {
     std::string name;  // the PNG's file name, without ".png"
     std::function<testing_support::Outcome(testing_support::AppDriver&)> reach;
+    // Zero: the tour's window size.
+    engine::Size windowSize{};
 };
 
 // What the hosts need from the app: the delegate the runner calls, and the screens the tour shows.
@@ -21,6 +24,8 @@ class AppEntry {
   public:
     virtual ~AppEntry() = default;
     virtual std::unique_ptr<engine::AppDelegate> createDelegate() = 0;
+    // Sets up the real network the app talks to (runs with the in-process network skip it).
+    virtual void connectNetwork() {}
     // Each is rendered after a fresh boot; empty while the app has no screens.
     virtual std::vector<TourScreen> tourScreens() { return {}; }
 };

@@ -118,6 +118,7 @@ int runApp(const Options& options, AppEntry& entry) {
                 window ? "window" : "headless", settings.windowSize.width, settings.windowSize.height);
     std::fflush(stdout);
 
+    entry.connectNetwork();
     if (const Outcome booted = driver.boot(entry.createDelegate()); !booted) {
         std::fprintf(stderr, "tolvar: %s\n", booted.message().c_str());
         return 1;

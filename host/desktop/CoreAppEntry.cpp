@@ -1,4 +1,10 @@
+#include <string>
+
 #include "core/app/ZKAppDelegate.h"
+#include "core/app/ZKConst.h"
+#include "core/app/ZKManager.h"
+#include "core/net/ServiceTransport.h"
+#include "engine/net/HttpClient.h"
 #include "host/desktop/AppEntry.h"
 
 namespace host {
@@ -20,9 +26,61 @@ constexpr const char* kIntroductionHtml =
     "<p>资金由第三方支付机构托管，交易需输入六位交易密码。</p>"
     "</body></html>";
 
+// Five products as the service lists them; the longest term is sold out, so the fourth is shown.
+std::string tourProductsAnswer() {
+    struct Product {
+        const char* period;
+        const char* low;
+        const char* middle;
+        const char* high;
+        const char* pid;
+    };
+    const Product products[] = {{"30", "6.5", "7.0", "7.5", "T30"},
+                                {"90", "8.0", "8.5", "9.0", "T90"},
+                                {"180", "9.5", "10.0", "10.5", "T180"},
+                                {"270", "10.0", "10.5", "11.0", "T270"},
+                                {"360", "10.5", "11.0", "11.5", ""}};
+    std::string body;
+    for (const Product& p : products) {
+        body += body.empty() ? "[" : ",";
+        body += std::string(R"({"period":")") + p.period + R"(","lRate":")" + p.low + R"(","mRate":")" +
+                p.middle + R"(","hRate":")" + p.high +
+                R"(","nextDate":"2026-12-24","endDate":"2027-12-24","realInvestDays":")" + p.period +
+                R"(","hight":"100000","middle":"100000","low":"30000","pid":")" + p.pid + R"("})";
+    }
+    // An answer without a check value is taken as it is, so the tour needs no signing key.
+    return R"({"code":101,"cVal":"","body":)" + body + "]}";
+}
+
+// The home screen with the products answered in-process.
+testing_support::Outcome reachHome(testing_support::AppDriver& driver) {
+    driver.pump(kPastSplash);
+    // The list outlives a boot within one process, and a cached list is not asked for again.
+    for (const auto& request : driver.requests()) {
+        if (request.path != "/dyh/invest_money.bl") continue;
+        if (auto answered = driver.answer(request.path, 200, tourProductsAnswer()); !answered)
+            return answered;
+        break;
+    }
+    driver.pump(kSlide);
+    return driver.expectText("270天");
+}
+
+// The home screen's page in its middle amount tier: the circle tapped, then the tier's caption.
+testing_support::Outcome reachHomeTier(testing_support::AppDriver& driver) {
+    if (auto home = reachHome(driver); !home) return home;
+    const float bandBottom = tolvar::BOT_H + 200 * tolvar::SCALE;
+    const float bandTop = tolvar::SCREEN_H - tolvar::TOP_H - tolvar::DAYBAR_H;
+    if (auto tapped = driver.tap({tolvar::CENTER_X, (bandBottom + bandTop) / 2}); !tapped) return tapped;
+    driver.pump(kSlide);
+    if (auto tapped = driver.tapText("投资金额在3万元与10万元之间"); !tapped) return tapped;
+    driver.pump(kSlide);
+    return driver.expectText("10.5");
+}
+
 // The home screen's "介绍" opens the introduction page; the page is answered once the slide is over.
 testing_support::Outcome reachIntroductionPage(testing_support::AppDriver& driver) {
-    driver.pump(kPastSplash);
+    if (auto home = reachHome(driver); !home) return home;
     if (auto tapped = driver.tapText("介绍"); !tapped) return tapped;
     driver.pump(kSlide);
     if (auto answered = driver.answer("agreement/introduction.html", 200, kIntroductionHtml); !answered)
@@ -34,7 +92,16 @@ testing_support::Outcome reachIntroductionPage(testing_support::AppDriver& drive
 // The app of the core library: its delegate, and the screens reached so far for the tour.
 class CoreAppEntry : public AppEntry {
   public:
-    std::unique_ptr<engine::AppDelegate> createDelegate() override { return tolvar::createAppDelegate(); }
+    // Each boot starts a fresh manager, so the screen metrics follow that boot's window (the tour
+    // boots several sizes in one process).
+    std::unique_ptr<engine::AppDelegate> createDelegate() override {
+        tolvar::ZKManager::destroyInstance();
+        return tolvar::createAppDelegate();
+    }
+    void connectNetwork() override {
+        engine::HttpClient::shared().setTransport(
+            tolvar::makeServiceTransport(tolvar::ZKManager::readSettingsFile()));
+    }
 
     std::vector<TourScreen> tourScreens() override {
         return {
@@ -44,6 +111,10 @@ class CoreAppEntry : public AppEntry {
                  return testing_support::Outcome::success();
              }},
             {"web", reachIntroductionPage},
+            {"home-1080x1920", reachHome, {1080, 1920}},
+            {"home-720x1280", reachHome, {720, 1280}},
+            {"home-tier-1080x1920", reachHomeTier, {1080, 1920}},
+            {"home-tier-720x1280", reachHomeTier, {720, 1280}},
         };
     }
 };
