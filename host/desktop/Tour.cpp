@@ -53,7 +53,8 @@ Outcome renderTour(AppEntry& entry, const std::string& folder, const engine::Siz
     };
 
     for (const TourScreen& screen : entry.tourScreens()) {
-        const Outcome done = render(screen.name, windowSize, [&](AppDriver& driver) {
+        const engine::Size size = screen.windowSize.width > 0 ? screen.windowSize : windowSize;
+        const Outcome done = render(screen.name, size, [&](AppDriver& driver) {
             if (Outcome booted = driver.boot(entry.createDelegate()); !booted) return booted;
             return screen.reach(driver);
         });
