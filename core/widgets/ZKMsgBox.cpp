@@ -4,8 +4,8 @@
 
 #include "core/app/ZKConst.h"
 #include "core/bridge/ZKUtils.h"
+#include "core/widgets/JQEditBox.h"
 #include "engine/app/Runner.h"
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Listeners.h"
@@ -26,6 +26,14 @@ constexpr float kPanelPadding = 160;
 constexpr float kCrossInset = 40;
 constexpr float kCrossDrop = 20;
 constexpr float kCrossTouchSide = 100;
+// The password kind: the message sits above the field, the field above the buttons.
+constexpr float kPwdMessageY = 170;
+constexpr float kPwdTopPadding = 80;
+constexpr float kPwdFieldInset = 60;
+constexpr float kPwdFieldY = 50;
+constexpr float kPwdFieldHeight = 80;
+constexpr float kPwdFrameInset = 58;
+constexpr float kPwdFrameY = 47;
 constexpr engine::Color4B kShade{0, 0, 0, 20};
 
 // A dark text anchored at its bottom centre, wrapped to the text width.
@@ -52,11 +60,6 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
     if (!LayerColor::init(kShade, engine::Runner::shared().getWindowSize())) return false;
     kind_ = kind;
     callback = nullptr;
-    if (kind == MSG_PASSWORD) {
-        // The password field is the validated edit box, which this build does not have yet.
-        engine::logLine("ZKMsgBox: the password kind needs the edit box");
-        return false;
-    }
     const float s = SCALE;
     const float panelWidth = kPanelWidth * s;
 
@@ -84,7 +87,11 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
     if (titleLabel != nullptr) stackHeight += kGap * s + titleLabel->getContentSize().height;
     if (iconSprite != nullptr) stackHeight += kGap * s + iconSprite->getContentSize().height * s;
     float panelHeight = kPanelPadding * s + stackHeight;
-    if (kind != MSG_ICON) panelHeight = std::max(kMinPanelHeight * s, panelHeight);
+    if (kind == MSG_PASSWORD) {
+        panelHeight = (kPwdTopPadding + kPwdMessageY) * s + stackHeight;
+    } else if (kind != MSG_ICON) {
+        panelHeight = std::max(kMinPanelHeight * s, panelHeight);
+    }
 
     auto* panel = engine::NineSliceSprite::create("img/msg_top.png");
     if (panel == nullptr) return false;
@@ -93,7 +100,7 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
     panel->setPosition(CENTER_X, CENTER_Y + kButtonHeight * s / 2);
     addChild(panel, 1);
 
-    float y = (panelHeight - stackHeight) / 2;
+    float y = kind == MSG_PASSWORD ? kPwdMessageY * s : (panelHeight - stackHeight) / 2;
     messageLabel_->setPosition(panelWidth / 2, y);
     panel->addChild(messageLabel_);
     y += messageHeight + kGap * s;
@@ -106,6 +113,8 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
         iconSprite->setPosition(panelWidth / 2, y);
         panel->addChild(iconSprite);
     }
+
+    if (kind == MSG_PASSWORD && !addPasswordField(panel, panelWidth)) return false;
 
     const float buttonY = CENTER_Y - panelHeight / 2;
     auto addButton = [&](const std::string& normal, const std::string& pressed, float width, float anchorX,
@@ -126,7 +135,7 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
         addChild(button);
         return true;
     };
-    if (kind == MSG_CONFIRM) {
+    if (kind == MSG_CONFIRM || kind == MSG_PASSWORD) {
         if (!addButton("img/msg_right.png", "img/msg_right_s.png", panelWidth / 2, 0.0f, okText, kOkCode) ||
             !addButton("img/msg_left.png", "img/msg_left_s.png", panelWidth / 2, 1.0f, cancelText,
                        kCancelCode))
@@ -163,12 +172,28 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
     return true;
 }
 
+bool ZKMsgBox::addPasswordField(engine::Node* panel, float panelWidth) {
+    const float s = SCALE;
+    pwdField_ = JQEditBox::create(EDIT_LOGIN_PWD, {panelWidth - 2 * kPwdFieldInset * s, kPwdFieldHeight * s});
+    auto* frame = engine::NineSliceSprite::create("img/img_rect_gray.png");
+    if (pwdField_ == nullptr || frame == nullptr) return false;
+    pwdField_->setPlaceHolder("登录密码");
+    pwdField_->setTextHAlignment(JQEditBox::ALIGN_LEFT);
+    pwdField_->setPosition(kPwdFieldInset * s, kPwdFieldY * s);
+    frame->setContentSize({panelWidth - 2 * kPwdFrameInset * s, pwdField_->getContentSize().height + 6 * s});
+    frame->setAnchorPoint({0.0f, 0.0f});
+    frame->setPosition(kPwdFrameInset * s, kPwdFrameY * s);
+    panel->addChild(frame);
+    panel->addChild(pwdField_);
+    return true;
+}
+
 std::string ZKMsgBox::checkValidation() {
-    return "";
+    return pwdField_ != nullptr ? pwdField_->checkValidation() : "";
 }
 
 std::string ZKMsgBox::getPwdInput() {
-    return "";
+    return pwdField_ != nullptr ? pwdField_->getText() : "";
 }
 
 void ZKMsgBox::btnTouched(engine::Widget* sender, engine::TouchEventType type) {

@@ -10,6 +10,8 @@
 
 namespace tolvar {
 
+class JQEditBox;
+
 // Message box kinds, declared opaquely by the navigator.
 enum ZKMSG : int {
     MSG_NOTICE = 0,    // one full-width button
@@ -31,7 +33,7 @@ class ZKMsgBox : public engine::LayerColor {
         std::function<void(int code, const std::string& validationMessage, const std::string& input)>;
     Callback callback;
 
-    // Null when the box cannot be built (a missing picture or font, or a kind this build lacks).
+    // Null when the box cannot be built (a missing picture or font).
     static ZKMsgBox* create(ZKMSG kind, const std::string& title, const std::string& text,
                             const std::string& okText, const std::string& cancelText,
                             const std::string& icon);
@@ -50,14 +52,19 @@ class ZKMsgBox : public engine::LayerColor {
     engine::Label* getMessageLabel() const { return messageLabel_; }
     // The panel behind the texts; the buttons sit below its bottom edge.
     engine::Node* getPanel() const { return panel_; }
+    // The password field of MSG_PASSWORD; null for the other kinds.
+    JQEditBox* getPwdField() const { return pwdField_; }
 
   private:
+    // The framed login-password field above the buttons.
+    bool addPasswordField(engine::Node* panel, float panelWidth);
     // Closes this box through the navigator when it is the one the navigator holds.
     void close();
 
     ZKMSG kind_ = MSG_NOTICE;
     engine::Label* messageLabel_ = nullptr;
     engine::Node* panel_ = nullptr;
+    JQEditBox* pwdField_ = nullptr;
 };
 
 }  // namespace tolvar

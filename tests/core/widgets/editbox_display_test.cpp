@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/widgets/JQEditBoxImpl.h"
+#include "core/widgets/ZKMsgBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "tests/core/widgets/editbox_fixture.h"
@@ -228,6 +230,22 @@ TEST_F(EditBoxRender, TextSitsOnTheAlignedSidePlaceholderIsPale) {
         drawn = p.r < 250;
     }
     EXPECT_TRUE(drawn);
+}
+
+TEST_F(EditBoxRender, ThePasswordBoxFramesItsField) {
+    start({540, 960});
+    ZKMsgBox* box = main->showMsgBox(MSG_PASSWORD, "提示", "请输入登录密码", "确定", "取消", "");
+    ASSERT_NE(box, nullptr);
+    box->getPwdField()->setText("secret12");
+    const engine::FrameImage image = shoot("password_box");
+    ASSERT_FALSE(image.empty());
+    EXPECT_GT(darkPixels(image, *box->getPwdField(), 0, box->getPwdField()->getContentSize().width / 3), 0);
+    // The frame's edge, in the few pixels around the field's left side, is darker than the panel.
+    const engine::Rect field = testing_support::worldRect(*box->getPwdField());
+    int darkest = 255;
+    for (int x = static_cast<int>(field.minX()) - 3; x <= static_cast<int>(field.minX()) + 2; ++x)
+        darkest = std::min<int>(darkest, image.pixel(x, static_cast<int>(image.height - field.midY())).r);
+    EXPECT_LT(darkest, 230);
 }
 
 }  // namespace
