@@ -2,6 +2,7 @@
 
 #include "core/app/ZKAppDelegate.h"
 #include "core/app/ZKConst.h"
+#include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/net/ServiceTransport.h"
 #include "engine/net/HttpClient.h"
@@ -89,6 +90,63 @@ testing_support::Outcome reachIntroductionPage(testing_support::AppDriver& drive
     return driver.expectText("关于Tolvar");
 }
 
+// An account screen pushed over the home screen, once the notices of its page view have gone.
+testing_support::Outcome reachAccountScreen(testing_support::AppDriver& driver, tolvar::ZKID id,
+                                            const engine::Value& arg, const std::string& shown) {
+    if (auto home = reachHome(driver); !home) return home;
+    tolvar::ZKManager::getInstance()->getZKMain()->pushLayer(id, arg, false);
+    driver.pump(kNoticeGone);
+    return driver.expectText(shown);
+}
+
+testing_support::Outcome reachLogin(testing_support::AppDriver& driver) {
+    return reachAccountScreen(driver, tolvar::ZKID_LOGIN, engine::Value::null(), "忘记密码？");
+}
+
+testing_support::Outcome reachRetrievePwd(testing_support::AppDriver& driver) {
+    return reachAccountScreen(driver, tolvar::ZKID_RETRIEVE_PWD, engine::Value::null(), "发送验证码");
+}
+
+testing_support::Outcome reachResetPwd(testing_support::AppDriver& driver) {
+    return reachAccountScreen(driver, tolvar::ZKID_RESET_PWD, engine::Value("13800138000"), "修改");
+}
+
+testing_support::Outcome reachSignPhone(testing_support::AppDriver& driver) {
+    return reachAccountScreen(driver, tolvar::ZKID_SIGN_PHONE, engine::Value::null(), "《Tolvar服务协议》");
+}
+
+// The code step sends its code at once; the answer's box is closed to show the countdown.
+testing_support::Outcome reachSignFirst(testing_support::AppDriver& driver) {
+    if (auto reached = reachAccountScreen(driver, tolvar::ZKID_SIGN_FIRST, engine::Value("13800138000"),
+                                          "验证码已发送到13800138000");
+        !reached)
+        return reached;
+    if (auto answered = driver.answer(
+            "/sms/send_sms_verify.bl", 200,
+            R"({"code":101,"cVal":"","body":{"statusCode":"send_success","statusMessage":"验证码已发送"}})");
+        !answered)
+        return answered;
+    driver.pumpFrames(2);
+    if (auto closed = driver.tapText("关闭"); !closed) return closed;
+    driver.pump(kSlide);
+    return driver.expectText("（56）重试");
+}
+
+testing_support::Outcome reachSignSecond(testing_support::AppDriver& driver) {
+    return reachAccountScreen(
+        driver, tolvar::ZKID_SIGN_SECOND,
+        engine::ValueMapIntKey{{1, engine::Value("13800138000")}, {2, engine::Value("123456")}},
+        "设置登录密码");
+}
+
+testing_support::Outcome reachSignThird(testing_support::AppDriver& driver) {
+    return reachAccountScreen(driver, tolvar::ZKID_SIGN_THIRD, engine::Value::null(), "立即验证");
+}
+
+testing_support::Outcome reachSignSuccess(testing_support::AppDriver& driver) {
+    return reachAccountScreen(driver, tolvar::ZKID_SIGN_SUCCESS, engine::Value::null(), "我没有分享码>>");
+}
+
 // The app of the core library: its delegate, and the screens reached so far for the tour.
 class CoreAppEntry : public AppEntry {
   public:
@@ -115,6 +173,14 @@ class CoreAppEntry : public AppEntry {
             {"home-720x1280", reachHome, {720, 1280}},
             {"home-tier-1080x1920", reachHomeTier, {1080, 1920}},
             {"home-tier-720x1280", reachHomeTier, {720, 1280}},
+            {"login", reachLogin},
+            {"retrieve-pwd", reachRetrievePwd},
+            {"reset-pwd", reachResetPwd},
+            {"sign-phone", reachSignPhone},
+            {"sign-first", reachSignFirst},
+            {"sign-second", reachSignSecond},
+            {"sign-third", reachSignThird},
+            {"sign-success", reachSignSuccess},
         };
     }
 };
