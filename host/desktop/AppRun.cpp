@@ -15,6 +15,7 @@
 #include "host/desktop/Options.h"
 #include "host/desktop/RealTimePump.h"
 #include "host/desktop/Script.h"
+#include "host/desktop/TextEntryDialog.h"
 #include "host/desktop/Tour.h"
 
 namespace host {
@@ -112,6 +113,10 @@ int runApp(const Options& options, AppEntry& entry) {
     settings.inProcessNetwork = false;
     settings.pump = &pump;
     settings.screen = window ? &window->surface() : nullptr;
+    settings.typeText = [](const std::string& text) {
+        const std::string why = TextEntryDialog::shared().typeAndConfirm(text);
+        return why.empty() ? Outcome::success() : Outcome::failure("type: " + why);
+    };
     AppDriver driver(settings);
     if (window) engine::Runner::shared().setPresenter(&window->surface());
     std::printf("tolvar: assets %s, data %s, %s %.0fx%.0f\n", assets.c_str(), dataFolder.c_str(),

@@ -7,6 +7,7 @@
 #include "core/net/ServiceTransport.h"
 #include "engine/net/HttpClient.h"
 #include "host/desktop/AppEntry.h"
+#include "host/desktop/TextEntryDialog.h"
 
 namespace host {
 namespace {
@@ -103,6 +104,16 @@ testing_support::Outcome reachLogin(testing_support::AppDriver& driver) {
     return reachAccountScreen(driver, tolvar::ZKID_LOGIN, engine::Value::null(), "忘记密码？");
 }
 
+// The text-entry dialog open over the login screen's mobile field, a number half typed.
+testing_support::Outcome reachLoginTyping(testing_support::AppDriver& driver) {
+    if (auto login = reachLogin(driver); !login) return login;
+    if (auto tapped = driver.tapText("输入您的手机号"); !tapped) return tapped;
+    if (!TextEntryDialog::shared().insert("1381234"))
+        return testing_support::Outcome::failure("no dialog opened");
+    driver.pumpFrames(1);
+    return driver.expectText("1381234");
+}
+
 testing_support::Outcome reachRetrievePwd(testing_support::AppDriver& driver) {
     return reachAccountScreen(driver, tolvar::ZKID_RETRIEVE_PWD, engine::Value::null(), "发送验证码");
 }
@@ -174,6 +185,7 @@ class CoreAppEntry : public AppEntry {
             {"home-tier-1080x1920", reachHomeTier, {1080, 1920}},
             {"home-tier-720x1280", reachHomeTier, {720, 1280}},
             {"login", reachLogin},
+            {"login-typing", reachLoginTyping},
             {"retrieve-pwd", reachRetrievePwd},
             {"reset-pwd", reachResetPwd},
             {"sign-phone", reachSignPhone},

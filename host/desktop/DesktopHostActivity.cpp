@@ -1,5 +1,7 @@
 #include "host/desktop/DesktopHostActivity.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/action/DelayTime.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "host/desktop/TextEntryDialog.h"
 
 namespace host {
 namespace {
@@ -96,6 +99,39 @@ void DesktopHostActivity::showShareMenu(const std::vector<int>& platforms, const
     notice("分享到 " + names + "：" + (title == content.end() ? std::string() : title->second));
     // Nothing leaves the simulator, so the share ends as cancelled.
     if (onResult) onResult(kShareCancelled, platforms.empty() ? 0 : platforms.front(), {}, {});
+}
+
+void DesktopHostActivity::showCustomEditTextDialog(const tolvar::EditTextDialogRequest& request) {
+    const auto colour = [](float r, float g, float b) {
+        const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); };
+        return engine::Color3B{byte(r), byte(g), byte(b)};
+    };
+    TextEntryDialog::Request dialog;
+    dialog.text = request.text;
+    dialog.placeHolder = request.placeHolder;
+    dialog.rect = {request.x, request.y, request.width, request.height};
+    dialog.textColor = colour(request.textRed, request.textGreen, request.textBlue);
+    dialog.textFontSize = request.textFontSize;
+    dialog.placeHolderColor =
+        colour(request.placeHolderRed, request.placeHolderGreen, request.placeHolderBlue);
+    dialog.placeHolderFontSize = request.placeHolderFontSize;
+    dialog.inputMode = request.inputMode;
+    dialog.password = request.inputFlag == 0;
+    dialog.maxLength = request.maxLength;
+    TextEntryDialog& entry = TextEntryDialog::shared();
+    // No keyboard covers the window here, so the app is never asked to move its content.
+    entry.setAnswers(
+        {[](const std::string& text) { tolvar::nativeSetEditTextDialogResult(text.data(), text.size()); },
+         [] { tolvar::nativeEditTextCloseResult(); }});
+    entry.open(dialog);
+}
+
+void DesktopHostActivity::closeCustomEditTextDialog(int) {
+    TextEntryDialog::shared().close();
+}
+
+void DesktopHostActivity::clearCustomEditTextDialog() {
+    TextEntryDialog::shared().clear();
 }
 
 void DesktopHostActivity::notice(const std::string& text) {

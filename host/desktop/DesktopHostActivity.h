@@ -25,6 +25,10 @@ class DesktopHostActivity : public tolvar::HostActivity {
     void setPlatformConfig(int platform, const tolvar::ShareDict* config) override;
     void showShareMenu(const std::vector<int>& platforms, const tolvar::ShareDict& content,
                        tolvar::ShareResultCallback onResult) override;
+    // The text-entry dialog, drawn over the window (TextEntryDialog).
+    void showCustomEditTextDialog(const tolvar::EditTextDialogRequest& request) override;
+    void closeCustomEditTextDialog(int mode) override;
+    void clearCustomEditTextDialog() override;
 
     // The text of the latest notice.
     const std::string& lastNotice() const { return lastNotice_; }

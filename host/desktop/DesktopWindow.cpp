@@ -9,6 +9,7 @@
 #include "engine/app/Runner.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderSurface.h"
+#include "host/desktop/TextEntryDialog.h"
 
 namespace host {
 namespace {
@@ -94,6 +95,8 @@ void DesktopWindow::pollEvents() {
     engine::Runner& runner = engine::Runner::shared();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        // An open text-entry dialog has the keyboard.
+        if (TextEntryDialog::shared().handleEvent(event)) continue;
         switch (event.type) {
             case SDL_QUIT:
                 runner.end();

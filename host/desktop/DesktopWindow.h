@@ -15,6 +15,7 @@ namespace host {
 
 // The simulator's phone window: the mouse's left button is a finger, Esc the Android back key,
 // minimising sends the app to the background and restoring brings it back, F12 saves a screenshot.
+// While the text-entry dialog is open it takes the keyboard.
 class DesktopWindow {
   public:
     // Null, with `error` set, where no window can be opened (no display).

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+
+union SDL_Event;
+
+namespace engine {
+class Label;
+}  // namespace engine
+
+namespace host {
+
+// The simulator's text-entry dialog: a box drawn over the window where the app's field is, taking
+// the keyboard (with input-method text) until Enter confirms or Esc, or a click outside, closes it.
+// One at a time, as on a phone.
+class TextEntryDialog {
+  public:
+    // Keyboard modes that accept digits only; the decimal one also takes one point.
+    static constexpr int kModeNumeric = 2;
+    static constexpr int kModePhone = 3;
+    static constexpr int kModeDecimal = 5;
+
+    struct Request {
+        std::string text;
+        std::string placeHolder;
+        // Window pixels, the corner at the top-left.
+        engine::Rect rect;
+        engine::Color3B textColor;
+        float textFontSize = 0;
+        engine::Color3B placeHolderColor;
+        float placeHolderFontSize = 0;
+        int inputMode = 6;
+        bool password = false;
+        // Characters; 0 or less is no limit.
+        int maxLength = -1;
+    };
+    // Where the dialog's outcome goes, on the main thread.
+    struct Answers {
+        std::function<void(const std::string&)> confirmed;
+        std::function<void()> closed;
+    };
+
+    static TextEntryDialog& shared();
+
+    void setAnswers(Answers answers) { answers_ = std::move(answers); }
+    // Replaces any open dialog; shown over the running scene.
+    void open(const Request& request);
+    // The app closes the dialog itself; nothing is answered.
+    void close();
+    // Empties the text of the open dialog.
+    void clear();
+    bool isOpen() const { return open_; }
+
+    // Adds typed text as the keyboard mode and the length limit allow; false when nothing fitted.
+    bool insert(const std::string& utf8);
+    void backspace();
+    // The input method's text being composed, shown until it is committed.
+    void setComposition(const std::string& utf8);
+    // Answers the text, then that the dialog closed.
+    void confirm();
+    // Answers that the dialog closed, the text unconfirmed.
+    void dismiss();
+    // What a script's `type` does: the text goes in as typed keys would, then Enter.
+    // "" on success, else why nothing was typed.
+    std::string typeAndConfirm(const std::string& utf8);
+
+    // Takes the window's keyboard and text events while open; true when the event was used.
+    bool handleEvent(const SDL_Event& event);
+
+    const std::string& text() const { return text_; }
+    // The text as drawn: masked for passwords, with the composition after it.
+    std::string shownText() const;
+    // The box drawn over the field; null while closed.
+    engine::Node* box() const { return box_.get(); }
+
+  private:
+    TextEntryDialog() = default;
+    void build();
+    void refresh();
+    void removeOverlay();
+    bool accepts(char32_t c, bool hasPoint) const;
+
+    Request request_;
+    Answers answers_;
+    bool open_ = false;
+    // Counts opens, so an answer that opens the next dialog keeps it.
+    std::uint64_t generation_ = 0;
+    std::string text_;
+    std::string composition_;
+    engine::Ref<engine::LayerColor> overlay_;
+    engine::Ref<engine::LayerColor> box_;
+    engine::Label* textLabel_ = nullptr;
+    engine::Label* placeHolderLabel_ = nullptr;
+};
+
+}  // namespace host
