@@ -16,6 +16,10 @@ struct FirstPageCase {
     bool buyEnabled;
 };
 
+void PrintTo(const FirstPageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HomeFirstPageTest : public HomeTest, public ::testing::WithParamInterface<FirstPageCase> {};
 
 TEST_P(HomeFirstPageTest, OpensOnTheLastProductOnSale) {
@@ -76,6 +80,10 @@ struct SwipeCase {
     int expected;
 };
 
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HomeSwipeTest : public HomeTest, public ::testing::WithParamInterface<SwipeCase> {};
 
 TEST_P(HomeSwipeTest, ASixthOfTheScreenTurnsThePage) {
@@ -105,6 +113,10 @@ struct EdgeCase {
     int index;
     float designDx;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomeEdgeTest : public HomeTest, public ::testing::WithParamInterface<EdgeCase> {};
 

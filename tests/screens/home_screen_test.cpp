@@ -49,6 +49,10 @@ struct FailureCase {
     std::string body;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HomeFailedListTest : public HomeTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HomeFailedListTest, KeepsTheCachedPages) {
@@ -92,6 +96,10 @@ struct BonusCase {
     bool answered;
     const char* text;
 };
+
+void PrintTo(const BonusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomeBonusTest : public HomeTest, public ::testing::WithParamInterface<BonusCase> {};
 
@@ -214,6 +222,10 @@ struct BuyCase {
     const char* idCard;
     ZKID opens;  // ZKID_NONE: the identity message box instead
 };
+
+void PrintTo(const BuyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomeBuyTest : public HomeTest, public ::testing::WithParamInterface<BuyCase> {};
 

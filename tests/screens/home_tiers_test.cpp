@@ -34,6 +34,10 @@ struct ReleaseCase {
     int expected;
 };
 
+void PrintTo(const ReleaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HomeReleaseTest : public HomeTiersTest, public ::testing::WithParamInterface<ReleaseCase> {};
 
 TEST_P(HomeReleaseTest, SnapsOneTierOnceTheCaptionsPassTheThreshold) {
