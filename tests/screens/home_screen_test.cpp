@@ -216,6 +216,21 @@ TEST_F(HomeScreenTest, TheDayBarMovesAThirdOfTheFingerAndSnapsOneCell) {
     EXPECT_FLOAT_EQ(bar->getCells()[1]->getPositionX(), CENTER_X);
 }
 
+TEST_F(HomeScreenTest, ASingleTermIsDampedAtOnceBothWaysAndSnapsBack) {
+    ZKHome* screen = bootWith({{"90", "8.0", "8.5", "9.0", "P90"}});
+    DaySelBar* bar = screen->getDayBar();
+    for (const float designDx : {300.0f, -300.0f}) {
+        const float from = designDx > 0 ? 300 : 780;
+        const float cellAtRelease =
+            dragAndReadAtRelease(bandPoint(from, 0.5f), bandPoint(from + designDx, 0.5f),
+                                 [&] { return bar->getCells()[0]->getPositionX(); });
+        EXPECT_NEAR(cellAtRelease, CENTER_X + 0.3f * designDx / 3 * SCALE, 1e-2) << designDx;
+        driver->pump(0.5);
+        EXPECT_FLOAT_EQ(bar->getCells()[0]->getPositionX(), CENTER_X) << designDx;
+        EXPECT_FLOAT_EQ(screen->getPages()[0]->getPositionX(), 0) << designDx;
+    }
+}
+
 struct BuyCase {
     const char* name;
     bool signedIn;

@@ -71,20 +71,20 @@ void DaySelBar::buildDays(const std::vector<std::string>& periods) {
     scrollToDay(static_cast<long>(cells_.size()) - 1, false);
 }
 
-void DaySelBar::scrollDays(float dx) {
+void DaySelBar::scrollDays(float dx, bool snapping) {
     const float half = cellWidth_ / 2;
     if (dragDirection_ == 0) {
         const float lx = cells_.back()->getPositionX();
         if (CENTER_X - half >= lx + dx) {
             dx = (CENTER_X - half) - lx;
-        } else if (!snapActive_ && lx <= CENTER_X) {
+        } else if (!snapping && lx <= CENTER_X) {
             dx *= kEdgeDamping;
         }
     } else {
         const float fx = cells_.front()->getPositionX();
         if (CENTER_X + half <= fx + dx) {
             dx = (CENTER_X + half) - fx;
-        } else if (!snapActive_ && fx >= CENTER_X) {
+        } else if (!snapping && fx >= CENTER_X) {
             dx *= kEdgeDamping;
         }
     }
@@ -130,7 +130,7 @@ void DaySelBar::handleTouchMove(const engine::Touch* touch) {
     if (cells_.empty()) return;
     const float dx = (touch->getLocation().x - touch->getPreviousLocation().x) * dragRatio_;
     dragDirection_ = dx > 0 ? 1 : 0;
-    scrollDays(dx);
+    scrollDays(dx, snapActive_);
 }
 
 void DaySelBar::handleTouchEnd() {
@@ -155,13 +155,14 @@ bool DaySelBar::updateAutoScroll(float dt) {
         snapRemaining_ = 0;
         snapActive_ = false;
         reportChosen();
-        scrollDays(last);
+        // Still part of the snap: undamped, so the cell ends exactly in the middle.
+        scrollDays(last, true);
     } else if (snapDirection_ == 1) {
         snapRemaining_ -= step;
-        scrollDays(step);
+        scrollDays(step, true);
     } else {
         snapRemaining_ += step;
-        scrollDays(-step);
+        scrollDays(-step, true);
     }
     return snapActive_;
 }

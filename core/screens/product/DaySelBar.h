@@ -41,7 +41,8 @@ class DaySelBar : public engine::LayerColor {
     static float cellWidth() { return cellWidth_; }
 
   private:
-    void scrollDays(float dx);
+    // Beyond the ends a drag is damped; a snap's steps (`snapping`) are not.
+    void scrollDays(float dx, bool snapping);
     void btnTouched(engine::Widget* sender, engine::TouchEventType type);
     void reportChosen();
 
