@@ -21,13 +21,24 @@ inline void storeLittleEndian(std::uint8_t* p, std::uint32_t value) {
 
 // The four round functions, written in the forms that need the fewest operations.
 #define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
 #define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
 #define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
 
+// The message word and the constant are added first: they do not wait for the previous step.
 #define MD5_STEP(f, a, b, c, d, word, constant, shift)    \
     do {                                                  \
-        (a) += f((b), (c), (d)) + (word) + (constant);    \
+        (a) += (word) + (constant);                       \
+        (a) += f((b), (c), (d));                          \
+        (a) = ((a) << (shift)) | ((a) >> (32 - (shift))); \
+        (a) += (b);                                       \
+    } while (0)
+
+// G's two terms share no bits, so they are added separately; the one without b starts early.
+#define MD5_STEP_G(a, b, c, d, word, constant, shift)     \
+    do {                                                  \
+        (a) += (word) + (constant);                       \
+        (a) += (c) & ~(d);                                \
+        (a) += (b) & (d);                                 \
         (a) = ((a) << (shift)) | ((a) >> (32 - (shift))); \
         (a) += (b);                                       \
     } while (0)
@@ -68,22 +79,22 @@ void Md5::compress(const std::uint8_t* blocks, std::size_t blockCount) {
         MD5_STEP(MD5_F, c, d, a, b, w[14], 0xa679438eu, 17);
         MD5_STEP(MD5_F, b, c, d, a, w[15], 0x49b40821u, 22);
 
-        MD5_STEP(MD5_G, a, b, c, d, w[1], 0xf61e2562u, 5);
-        MD5_STEP(MD5_G, d, a, b, c, w[6], 0xc040b340u, 9);
-        MD5_STEP(MD5_G, c, d, a, b, w[11], 0x265e5a51u, 14);
-        MD5_STEP(MD5_G, b, c, d, a, w[0], 0xe9b6c7aau, 20);
-        MD5_STEP(MD5_G, a, b, c, d, w[5], 0xd62f105du, 5);
-        MD5_STEP(MD5_G, d, a, b, c, w[10], 0x02441453u, 9);
-        MD5_STEP(MD5_G, c, d, a, b, w[15], 0xd8a1e681u, 14);
-        MD5_STEP(MD5_G, b, c, d, a, w[4], 0xe7d3fbc8u, 20);
-        MD5_STEP(MD5_G, a, b, c, d, w[9], 0x21e1cde6u, 5);
-        MD5_STEP(MD5_G, d, a, b, c, w[14], 0xc33707d6u, 9);
-        MD5_STEP(MD5_G, c, d, a, b, w[3], 0xf4d50d87u, 14);
-        MD5_STEP(MD5_G, b, c, d, a, w[8], 0x455a14edu, 20);
-        MD5_STEP(MD5_G, a, b, c, d, w[13], 0xa9e3e905u, 5);
-        MD5_STEP(MD5_G, d, a, b, c, w[2], 0xfcefa3f8u, 9);
-        MD5_STEP(MD5_G, c, d, a, b, w[7], 0x676f02d9u, 14);
-        MD5_STEP(MD5_G, b, c, d, a, w[12], 0x8d2a4c8au, 20);
+        MD5_STEP_G(a, b, c, d, w[1], 0xf61e2562u, 5);
+        MD5_STEP_G(d, a, b, c, w[6], 0xc040b340u, 9);
+        MD5_STEP_G(c, d, a, b, w[11], 0x265e5a51u, 14);
+        MD5_STEP_G(b, c, d, a, w[0], 0xe9b6c7aau, 20);
+        MD5_STEP_G(a, b, c, d, w[5], 0xd62f105du, 5);
+        MD5_STEP_G(d, a, b, c, w[10], 0x02441453u, 9);
+        MD5_STEP_G(c, d, a, b, w[15], 0xd8a1e681u, 14);
+        MD5_STEP_G(b, c, d, a, w[4], 0xe7d3fbc8u, 20);
+        MD5_STEP_G(a, b, c, d, w[9], 0x21e1cde6u, 5);
+        MD5_STEP_G(d, a, b, c, w[14], 0xc33707d6u, 9);
+        MD5_STEP_G(c, d, a, b, w[3], 0xf4d50d87u, 14);
+        MD5_STEP_G(b, c, d, a, w[8], 0x455a14edu, 20);
+        MD5_STEP_G(a, b, c, d, w[13], 0xa9e3e905u, 5);
+        MD5_STEP_G(d, a, b, c, w[2], 0xfcefa3f8u, 9);
+        MD5_STEP_G(c, d, a, b, w[7], 0x676f02d9u, 14);
+        MD5_STEP_G(b, c, d, a, w[12], 0x8d2a4c8au, 20);
 
         MD5_STEP(MD5_H, a, b, c, d, w[5], 0xfffa3942u, 4);
         MD5_STEP(MD5_H, d, a, b, c, w[8], 0x8771f681u, 11);
