@@ -78,7 +78,7 @@ void answerParseAndCheck(benchmark::State& state) {
         std::string received = text;
         rapidjson::Document answer;
         tolvar::parseAnswer(received, answer);
-        const tolvar::AnswerVerdict verdict = tolvar::checkAnswer(answer, kSigningKey, received.size());
+        const tolvar::AnswerVerdict verdict = tolvar::checkAnswer(answer, kSigningKey);
         if (verdict.body == nullptr) state.SkipWithError("the answer did not verify");
         benchmark::DoNotOptimize(verdict.body);
     }

@@ -21,13 +21,10 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
 }
 
 bool checkValueMatches(const rapidjson::Value& cVal, const rapidjson::Value* body,
-                       std::string_view signingKey, std::size_t textSize) {
+                       std::string_view signingKey) {
     if (cVal.GetStringLength() == 0) return true;  // an unsigned answer
     static const rapidjson::Value absent;
-    std::string checkText;
-    checkText.reserve(textSize);
-    appendCheckText(body ? *body : absent, checkText);
-    const std::string expected = answerCheckValue(checkText, signingKey);
+    const std::string expected = keyedCheckValue(checkTextMd5Hex(body ? *body : absent), signingKey);
     return std::string_view(cVal.GetString(), cVal.GetStringLength()) == expected;
 }
 
@@ -38,13 +35,12 @@ bool parseAnswer(std::string& text, rapidjson::Document& answer) {
     return !answer.HasParseError();
 }
 
-AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey,
-                          std::size_t textSize) {
+AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey) {
     if (answer.HasParseError() || !answer.IsObject()) return badAnswer();
     const rapidjson::Value* cVal = member(answer, "cVal");
     if (cVal == nullptr || !cVal->IsString()) return badAnswer();
     const rapidjson::Value* body = member(answer, "body");
-    if (!checkValueMatches(*cVal, body, signingKey, textSize)) return badAnswer();
+    if (!checkValueMatches(*cVal, body, signingKey)) return badAnswer();
 
     const rapidjson::Value* code = member(answer, "code");
     if (code == nullptr || !code->IsInt()) return badAnswer();

@@ -27,9 +27,7 @@ inline constexpr const char* kBadAnswerText = "网络异常，请您稍后重试
 bool parseAnswer(std::string& text, rapidjson::Document& answer);
 
 // Judges `answer` (parsed, possibly with a parse error): the envelope's shape, its check value over
-// the body's check text, and its code. The verdict's body points into `answer`. `textSize`, the
-// length of the received text, lets the check text be written without growing.
-AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey,
-                          std::size_t textSize = 0);
+// the body's check text, and its code. The verdict's body points into `answer`.
+AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey);
 
 }  // namespace tolvar

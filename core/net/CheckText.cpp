@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Md5.h"
+
 namespace tolvar {
 namespace {
 
@@ -17,7 +19,8 @@ constexpr std::array<bool, 256> kNeedsEscape = [] {
     return table;
 }();
 
-void appendEscape(unsigned char byte, std::string& out) {
+template <class Out>
+void appendEscape(unsigned char byte, Out& out) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     switch (byte) {
         case '"':
@@ -62,7 +65,8 @@ bool wordNeedsEscape(std::uint64_t word) {
 }
 
 // Runs of bytes that need no escape are copied in one go; answers are mostly such runs.
-void appendString(const char* text, rapidjson::SizeType length, std::string& out) {
+template <class Out>
+void appendString(const char* text, rapidjson::SizeType length, Out& out) {
     out += '"';
     rapidjson::SizeType runStart = 0;
     rapidjson::SizeType i = 0;
@@ -87,15 +91,16 @@ void appendString(const char* text, rapidjson::SizeType length, std::string& out
     out += '"';
 }
 
-template <class Number>
-void appendChars(Number number, std::string& out) {
+template <class Number, class Out>
+void appendChars(Number number, Out& out) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, number);
-    out.append(text, result.ptr);
+    out.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 // to_chars with the general format and precision 6 writes what printf's "%g" writes, much faster.
-void appendNumber(const rapidjson::Value& value, std::string& out) {
+template <class Out>
+void appendNumber(const rapidjson::Value& value, Out& out) {
     if (value.IsInt64()) {
         appendChars(value.GetInt64(), out);
     } else if (value.IsUint64()) {
@@ -104,13 +109,12 @@ void appendNumber(const rapidjson::Value& value, std::string& out) {
         char text[64];
         const auto result =
             std::to_chars(text, text + sizeof text, value.GetDouble(), std::chars_format::general, 6);
-        out.append(text, result.ptr);
+        out.append(text, static_cast<std::size_t>(result.ptr - text));
     }
 }
 
-}  // namespace
-
-void appendCheckText(const rapidjson::Value& value, std::string& out) {
+template <class Out>
+void writeValue(const rapidjson::Value& value, Out& out) {
     switch (value.GetType()) {
         case rapidjson::kNullType:
             out += "null";
@@ -133,7 +137,7 @@ void appendCheckText(const rapidjson::Value& value, std::string& out) {
             for (const auto& element : value.GetArray()) {
                 if (!first) out += ',';
                 first = false;
-                appendCheckText(element, out);
+                writeValue(element, out);
             }
             out += ']';
             break;
@@ -146,7 +150,7 @@ void appendCheckText(const rapidjson::Value& value, std::string& out) {
                 first = false;
                 appendString(member.name.GetString(), member.name.GetStringLength(), out);
                 out += ':';
-                appendCheckText(member.value, out);
+                writeValue(member.value, out);
             }
             out += '}';
             break;
@@ -154,10 +158,55 @@ void appendCheckText(const rapidjson::Value& value, std::string& out) {
     }
 }
 
+// Feeds the text to MD5 in blocks instead of keeping it whole; offers the few string operations
+// the writer uses.
+class DigestWriter {
+  public:
+    void append(const char* data, std::size_t length) {
+        if (used_ + length > sizeof buffer_) flush();
+        if (length >= sizeof buffer_) {
+            md5_.update(data, length);
+            return;
+        }
+        std::memcpy(buffer_ + used_, data, length);
+        used_ += length;
+    }
+    void append(const char* text) { append(text, std::strlen(text)); }
+    DigestWriter& operator+=(char c) {
+        append(&c, 1);
+        return *this;
+    }
+    DigestWriter& operator+=(const char* text) {
+        append(text);
+        return *this;
+    }
+    Md5Digest finish() {
+        flush();
+        return md5_.final();
+    }
+
+  private:
+    void flush() {
+        md5_.update(buffer_, used_);
+        used_ = 0;
+    }
+    Md5 md5_;
+    char buffer_[8192];
+    std::size_t used_ = 0;
+};
+
+}  // namespace
+
+std::string checkTextMd5Hex(const rapidjson::Value& value) {
+    DigestWriter writer;
+    writeValue(value, writer);
+    return toLowerHex(writer.finish());
+}
+
 std::string writeCheckText(const rapidjson::Value& value) {
     std::string out;
     out.reserve(256);
-    appendCheckText(value, out);
+    writeValue(value, out);
     return out;
 }
 

@@ -54,7 +54,11 @@ std::string signValues(std::vector<std::string> values, std::string_view signing
 }
 
 std::string answerCheckValue(std::string_view text, std::string_view signingKey) {
-    std::string keyed = md5hex(text);
+    return keyedCheckValue(md5hex(text), signingKey);
+}
+
+std::string keyedCheckValue(std::string_view textMd5Hex, std::string_view signingKey) {
+    std::string keyed(textMd5Hex);
     keyed += '.';
     keyed += signingKey;
     return md5hex(keyed);

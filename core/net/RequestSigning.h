@@ -24,6 +24,8 @@ std::string formatTimestamp(std::time_t t);
 std::string signValues(std::vector<std::string> values, std::string_view signingKey);
 // md5hex(md5hex(text) + "." + signingKey): the check value of an answer's check text.
 std::string answerCheckValue(std::string_view text, std::string_view signingKey);
+// The same from md5hex(text), for callers that digest the text while writing it.
+std::string keyedCheckValue(std::string_view textMd5Hex, std::string_view signingKey);
 
 struct SignedRequest {
     std::string path;   // the baseUrl value

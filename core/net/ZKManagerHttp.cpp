@@ -119,7 +119,7 @@ void ZKManager::httpReceivedImm(engine::HttpClient*, engine::HttpResponse* respo
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputs("\n\n", stdout);
         parseAnswer(text, answer);
-        verdict = checkAnswer(answer, settings_.get(SETTING_SIGNING_KEY), text.size());
+        verdict = checkAnswer(answer, settings_.get(SETTING_SIGNING_KEY));
     }
 
     if (verdict.message && main_ != nullptr) {
