@@ -40,6 +40,30 @@ void logUnknownAnswer(const rapidjson::Value* body) {
     engine::logLine("unknown server response : %s", bodyText(body, "statusMessage").c_str());
 }
 
+bool passwordReady(JQEditBox* passwordField) {
+    if (passwordField->getText().empty()) {
+        toast("密码不能为空");
+        return false;
+    }
+    if (const std::string m = passwordField->checkValidation(); !m.empty()) {
+        toast(m);
+        return false;
+    }
+    return true;
+}
+
+bool registeredMobileReady(JQEditBox* mobileField, bool registered) {
+    if (const std::string m = mobileField->checkValidation(); !m.empty()) {
+        toast(m);
+        return false;
+    }
+    if (!registered) {
+        toast("该手机号码尚未注册");
+        return false;
+    }
+    return true;
+}
+
 FormRow addRowFrame(engine::Node* screen, const RowSpec& spec) {
     FormRow row;
     row.strip = engine::NineSliceSprite::create("img/img_white.png");

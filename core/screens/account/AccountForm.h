@@ -33,6 +33,13 @@ std::string bodyText(const rapidjson::Value* body, const char* member);
 // For a status word the screen does not handle.
 void logUnknownAnswer(const rapidjson::Value* body);
 
+// A new password's checks before it is sent: "密码不能为空" when empty, else the field's own verdict,
+// toasted. True when it may go.
+bool passwordReady(JQEditBox* passwordField);
+// A mobile number's checks before a step that needs a registered user: the field's own verdict, then
+// "该手机号码尚未注册" when the service said so, toasted. True when the step may go on.
+bool registeredMobileReady(JQEditBox* mobileField, bool registered);
+
 // One input row: a white strip across the screen centred at `y`, its label, a thin separator right
 // of the label and the field inside the strip `fieldGap` right of the separator.
 struct RowSpec {

@@ -59,14 +59,7 @@ void Login::editBoxEditingDidEnd(JQEditBox* box) {
 }
 
 void Login::loginTouched() {
-    if (const std::string m = mobileField_->checkValidation(); !m.empty()) {
-        account::toast(m);
-        return;
-    }
-    if (!registered_) {
-        account::toast("该手机号码尚未注册");
-        return;
-    }
+    if (!account::registeredMobileReady(mobileField_, registered_)) return;
     const std::string p = passwordField_->checkValidation();
     if (passwordField_->getText().empty()) {
         account::toast("请输入正确的密码");

@@ -29,14 +29,7 @@ bool ResetPwd::initZKLayer(const engine::Value& arg) {
 }
 
 void ResetPwd::modifyTouched() {
-    if (passwordField_->getText().empty()) {
-        account::toast("密码不能为空");
-        return;
-    }
-    if (const std::string m = passwordField_->checkValidation(); !m.empty()) {
-        account::toast(m);
-        return;
-    }
+    if (!account::passwordReady(passwordField_)) return;
     sendFastHttp({{kBaseUrlKey, PATH_RESET_USER_PASSWD},
                   {"mobileNo", mobileNo_},
                   {"userPw", passwordField_->getText()}});

@@ -54,14 +54,7 @@ void RetrievePwd::voiceTouched() {
 }
 
 void RetrievePwd::nextTouched() {
-    if (const std::string m = mobileField_->checkValidation(); !m.empty()) {
-        account::toast(m);
-        return;
-    }
-    if (!registered_) {
-        account::toast("该手机号码尚未注册");
-        return;
-    }
+    if (!account::registeredMobileReady(mobileField_, registered_)) return;
     if (const std::string c = panel_->checkSMSValidation(); !c.empty()) {
         account::toast(c);
         return;

@@ -88,14 +88,7 @@ void SignSecond::toggleTouched() {
 }
 
 void SignSecond::nextTouched() {
-    if (passwordField_->getText().empty()) {
-        account::toast("密码不能为空");
-        return;
-    }
-    if (const std::string m = passwordField_->checkValidation(); !m.empty()) {
-        account::toast(m);
-        return;
-    }
+    if (!account::passwordReady(passwordField_)) return;
     ZKUtils::sendUmengEvent("c_1_0_0_reg_step2_submit");
     sendFastHttp({{kBaseUrlKey, PATH_REGIST_USER},
                   {"mobileNo", mobileNo_},
