@@ -92,7 +92,7 @@ TEST_F(SignPhoneTest, AgreementLinkOpensTheAgreementPage) {
     ASSERT_EQ(main->getCurLayerID(), ZKID_WEB);
     const auto& page = opened.back().arg.asIntKeyMap();
     EXPECT_EQ(page.at(11).asString(), "Tolvar服务协议");
-    EXPECT_EQ(page.at(1).asString(), std::string(kWebBase) + "/agreement/regist.html");
+    EXPECT_EQ(page.at(1).asString(), std::string(kTestWebBase) + "/agreement/regist.html");
 }
 
 TEST_F(SignPhoneTest, LoginReplacesTheScreen) {
@@ -383,7 +383,7 @@ TEST_F(RegistrationFlowTest, ShareCodeMustBeSixDigits) {
     settle();
     ASSERT_EQ(main->getCurLayerID(), ZKID_WEB);
     EXPECT_EQ(opened.back().arg.asIntKeyMap().at(1).asString(),
-              std::string(kWebBase) + "/agreement/shareCodeInfo.html");
+              std::string(kTestWebBase) + "/agreement/shareCodeInfo.html");
 }
 
 TEST_F(RegistrationFlowTest, WholeFlowByTyping) {

@@ -314,9 +314,9 @@ TEST_F(HomeScreenTest, TheTopBarAndTheGuaranteeLineOpenTheirScreens) {
             tap(page->convertToWorldSpace(label->getPosition()));
     }
     driver->pump(0.5);
-    const engine::Value introduction(
-        engine::ValueMapIntKey{{11, engine::Value("Tolvar介绍")},
-                               {1, engine::Value(std::string(kWebBase) + "/agreement/introduction.html")}});
+    const engine::Value introduction(engine::ValueMapIntKey{
+        {11, engine::Value("Tolvar介绍")},
+        {1, engine::Value(std::string(kTestWebBase) + "/agreement/introduction.html")}});
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0].id, ZKID_WEB);
     EXPECT_EQ(opened[0].arg, introduction);

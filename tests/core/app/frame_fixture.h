@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,14 +12,9 @@
 #include "core/app/ZKLayer.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
-#include "core/data/ZKDATA.h"
 #include "engine/app/Runner.h"
 #include "engine/base/AssetPaths.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Animation.h"
-#include "engine/scene/SpriteFrame.h"
-#include "engine/scene/TextureCache.h"
-#include "host/driver/AppDriver.h"
+#include "tests/support/HeadlessAppTest.h"
 
 namespace tolvar::frame_testing {
 
@@ -90,55 +82,22 @@ class ProbeLayer : public ZKLayer {
     HookLog* log_ = nullptr;
 };
 
-inline std::string repoAssets() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-            "assets")
-        .string();
-}
-
 // Boots the app headless through the test driver on the real assets, with a fresh writable folder,
 // the in-process HTTP transport and captured log lines; time moves only through pump.
-class FrameTest : public ::testing::Test {
+class FrameTest : public app_testing::HeadlessAppTest {
   protected:
-    void SetUp() override {
-        engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
-        ZKDATA::setMobileNo("");
-        ZKDATA::setUserNm("");
-        ZKDATA::setMimaOn(false);
-        ZKDATA::setMimaStr("");
-        ZKDATA::smsTime = 0;
-    }
-
-    void TearDown() override {
-        if (driver) {
-            const auto finished = driver->finish();
-            EXPECT_TRUE(finished.ok()) << finished.message();
-        }
-        ZKManager::destroyInstance();
-        driver.reset();
-        engine::AnimationCache::shared().removeAllAnimations();
-        engine::SpriteFrameCache::shared().removeAllSpriteFrames();
-        engine::TextureCache::shared().removeAllTextures();
-        engine::setLogSink({});
-    }
-
-    void startDriver(engine::Size window) {
-        testing_support::DriverSettings settings;
-        settings.windowSize = window;
-        settings.assetRoot = repoAssets();
-        driver = std::make_unique<testing_support::AppDriver>(settings);
-    }
+    void SetUp() override { app_testing::forgetUser(); }
 
     // Metrics, user data and animation for a window, without the navigator.
     ZKManager* initManager(engine::Size window = {1080, 1920}) {
-        startDriver(window);
+        startDriver(app_testing::headlessSettings(window));
         return ZKManager::getInstance();
     }
 
     // The whole start through the app delegate: navigator, bars and splash. Screens are then made by
     // the probe factory when `probes` is set, else by the app's own factory.
     ZKMain* boot(engine::Size window = {1080, 1920}, bool probes = true) {
-        startDriver(window);
+        startDriver(app_testing::headlessSettings(window));
         const auto booted = driver->boot(createAppDelegate());
         EXPECT_TRUE(booted.ok()) << booted.message();
         ZKMain* main = ZKManager::getInstance()->getZKMain();
@@ -166,12 +125,6 @@ class FrameTest : public ::testing::Test {
     }
     void pressBack() { driver->pressBack(); }
 
-    bool logged(const std::string& line) const {
-        return std::find(logs.begin(), logs.end(), line) != logs.end();
-    }
-
-    std::unique_ptr<testing_support::AppDriver> driver;
-    std::vector<std::string> logs;
     HookLog hooks;
     std::map<ZKID, std::string> names;
     std::set<ZKID> refused;

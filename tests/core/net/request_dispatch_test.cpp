@@ -4,10 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
-#include "core/net/CheckText.h"
-#include "core/net/RequestSigning.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/net/ZKWaitor.h"
 #include "core/widgets/ZKMsgBox.h"
@@ -18,14 +14,6 @@
 
 namespace tolvar::proto_testing {
 namespace {
-
-// An envelope whose check value the service computed over the body's check text.
-std::string signedAnswer(int code, const std::string& body) {
-    rapidjson::Document parsed;
-    parsed.Parse(body.c_str());
-    const std::string cVal = answerCheckValue(writeCheckText(parsed), kTestSigningKey);
-    return R"({"code":)" + std::to_string(code) + R"(,"cVal":")" + cVal + R"(","body":)" + body + "}";
-}
 
 // The app booted, past the splash, with a probe as the current screen.
 class RequestDispatchTest : public ProtoTest {
@@ -96,7 +84,7 @@ const std::string kBadAnswer = "网络异常，请您稍后重试";
 INSTANTIATE_TEST_SUITE_P(
     EveryOutcome, AnswerOutcomeTest,
     ::testing::Values(
-        AnswerCase{"success", 200, signedAnswer(101, R"({"statusCode":"login_success","userNm":"张三"})"),
+        AnswerCase{"success", 200, signedAnswer(R"({"statusCode":"login_success","userNm":"张三"})"),
                    std::nullopt, "", R"({"statusCode":"login_success","userNm":"张三"})"},
         AnswerCase{"unsigned success skips the check", 200, R"({"code":101,"cVal":"","body":{"a":"b"}})",
                    std::nullopt, "", R"({"a":"b"})"},
@@ -107,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                        R"(","body":{ "a" : [ 1, 2 ],
                        "b" : "x" }})",
                    std::nullopt, "", R"({"a":[1,2],"b":"x"})"},
-        AnswerCase{"status 500 with a JSON body", 500, signedAnswer(101, R"({"a":"b"})"), "网络无法连接",
-                   "确定", "null"},
+        AnswerCase{"status 500 with a JSON body", 500, signedAnswer(R"({"a":"b"})"), "网络无法连接", "确定",
+                   "null"},
         AnswerCase{"status 404", 404, "", "网络无法连接", "确定", "null"},
         AnswerCase{"broken JSON", 200, R"({"code":101,"cVal":"","body":{)", kBadAnswer, "确定", "null"},
         AnswerCase{"not an object", 200, R"([101,"",{}])", kBadAnswer, "确定", "null"},
@@ -120,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                        opensslMd5Hex(opensslMd5Hex(R"({"amt":2.50})") + "." + kTestSigningKey) +
                        R"(","body":{"amt":2.50}})",
                    kBadAnswer, "确定", "null"},
-        AnswerCase{"refused by the service", 200, signedAnswer(102, R"({"errorMsg":"密码错误"})"), "密码错误",
+        AnswerCase{"refused by the service", 200, signedAnswer(R"({"errorMsg":"密码错误"})", 102), "密码错误",
                    "关闭", "null"},
-        AnswerCase{"refused without errorMsg", 200, signedAnswer(102, R"({"reason":"x"})"), kBadAnswer,
+        AnswerCase{"refused without errorMsg", 200, signedAnswer(R"({"reason":"x"})", 102), kBadAnswer,
                    "确定", "null"},
-        AnswerCase{"refused with a number as errorMsg", 200, signedAnswer(102, R"({"errorMsg":5})"),
+        AnswerCase{"refused with a number as errorMsg", 200, signedAnswer(R"({"errorMsg":5})", 102),
                    kBadAnswer, "确定", "null"},
-        AnswerCase{"another code", 200, signedAnswer(103, R"({"a":"b"})"), kBadAnswer, "确定", "null"},
+        AnswerCase{"another code", 200, signedAnswer(R"({"a":"b"})", 103), kBadAnswer, "确定", "null"},
         AnswerCase{"code as text", 200, R"({"code":"101","cVal":"","body":{}})", kBadAnswer, "确定", "null"},
         AnswerCase{"no code", 200, R"({"cVal":"","body":{}})", kBadAnswer, "确定", "null"},
         AnswerCase{"no cVal", 200, R"({"code":101,"body":{"a":"b"}})", kBadAnswer, "确定", "null"},
@@ -157,13 +145,13 @@ TEST_F(RequestDispatchTest, FastRequestGoesOutAtOnceAndSlowOnTheQueue) {
     EXPECT_EQ(network->pending()[0].tag, PATH_ACCOUNT_INFO);
     EXPECT_EQ(pending()[0].path, PATH_ACCOUNT_INFO);
     EXPECT_EQ(pending()[0].parameter("mobileNo"), "138");
-    answer(PATH_ACCOUNT_INFO, 200, signedAnswer(101, "{}"));
+    answer(PATH_ACCOUNT_INFO, 200, signedAnswer("{}"));
 
     screen->sendSlowHttp({{"baseUrl", PATH_INVEST_MONEY}});
     ASSERT_EQ(network->pending().size(), 1u);
     EXPECT_EQ(network->pending()[0].mode, engine::HttpSendMode::Queued);
     EXPECT_EQ(screen->getWaitor(), nullptr);
-    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "[]"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer("[]"));
     EXPECT_EQ(received, (std::vector<Received>{{PATH_ACCOUNT_INFO, "{}"}, {PATH_INVEST_MONEY, "[]"}}));
 }
 
@@ -173,7 +161,7 @@ TEST_F(RequestDispatchTest, SecondFastRequestWhileOneRunsIsDropped) {
     EXPECT_TRUE(logged("There is a running main http connection, yet..."));
     ASSERT_EQ(pending().size(), 1u);
     EXPECT_EQ(pending()[0].path, PATH_LOGIN);
-    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    answer(PATH_LOGIN, 200, signedAnswer("{}"));
 }
 
 TEST_F(RequestDispatchTest, FastRequestIsRefusedWhileASlowOneRuns) {
@@ -182,15 +170,15 @@ TEST_F(RequestDispatchTest, FastRequestIsRefusedWhileASlowOneRuns) {
     EXPECT_TRUE(logged("There is a running main http connection, yet..."));
     ASSERT_EQ(pending().size(), 1u);
     EXPECT_EQ(screen->getWaitor(), nullptr);
-    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer("{}"));
 }
 
 TEST_F(RequestDispatchTest, LatestSlowRequestOwnsTheScreensListener) {
     screen->sendSlowHttp({{"baseUrl", PATH_INVEST_MONEY}});
     screen->sendSlowHttp({{"baseUrl", PATH_ACCOUNT_INFO}});
-    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, R"({"first":"x"})"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer(R"({"first":"x"})"));
     EXPECT_TRUE(received.empty());
-    answer(PATH_ACCOUNT_INFO, 200, signedAnswer(101, R"({"second":"y"})"));
+    answer(PATH_ACCOUNT_INFO, 200, signedAnswer(R"({"second":"y"})"));
     EXPECT_EQ(received, (std::vector<Received>{{PATH_ACCOUNT_INFO, R"({"second":"y"})"}}));
 }
 
@@ -200,22 +188,22 @@ TEST_F(RequestDispatchTest, IdenticalSlowRequestIsSentOnceUntilAnswered) {
     screen->sendSlowHttp(request);
     EXPECT_TRUE(logged("same http connection is running already!"));
     EXPECT_EQ(pending().size(), 1u);
-    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer("{}"));
     EXPECT_EQ(received.size(), 1u);
 
     logs.clear();
     screen->sendSlowHttp(request);
     EXPECT_FALSE(logged("same http connection is running already!"));
     EXPECT_EQ(pending().size(), 1u);
-    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer("{}"));
 }
 
 TEST_F(RequestDispatchTest, SlowRequestsDifferingInOneValueAreBothSent) {
     screen->sendSlowHttp({{"baseUrl", PATH_TRADE_LIST}, {"pageNo", "1"}});
     screen->sendSlowHttp({{"baseUrl", PATH_TRADE_LIST}, {"pageNo", "2"}});
     EXPECT_EQ(pending().size(), 2u);
-    answer(PATH_TRADE_LIST, 200, signedAnswer(101, "[]"));
-    answer(PATH_TRADE_LIST, 200, signedAnswer(101, "[]"));
+    answer(PATH_TRADE_LIST, 200, signedAnswer("[]"));
+    answer(PATH_TRADE_LIST, 200, signedAnswer("[]"));
 }
 
 // A, B, A answered, C sent, B answered: only C is still running, so only C counts as a duplicate.
@@ -225,7 +213,7 @@ TEST_F(RequestDispatchTest, PendingListForgetsEachAnsweredRequest) {
     const ParamMap c = {{"baseUrl", PATH_GET_EMP_INFO}};
     screen->sendSlowHttp(a);
     screen->sendSlowHttp(b);
-    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer("{}"));
     screen->sendSlowHttp(c);
     answer(PATH_ACCOUNT_INFO, 500, "");
     ASSERT_EQ(pending().size(), 1u);
@@ -238,16 +226,16 @@ TEST_F(RequestDispatchTest, PendingListForgetsEachAnsweredRequest) {
     EXPECT_TRUE(logged("same http connection is running already!"));
     EXPECT_EQ(pending().size(), 3u);
     main->removeMsgBox();
-    answer(PATH_GET_EMP_INFO, 200, signedAnswer(101, "{}"));
-    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
-    answer(PATH_ACCOUNT_INFO, 200, signedAnswer(101, "{}"));
+    answer(PATH_GET_EMP_INFO, 200, signedAnswer("{}"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer("{}"));
+    answer(PATH_ACCOUNT_INFO, 200, signedAnswer("{}"));
 }
 
 TEST_F(RequestDispatchTest, ReceivingScreenStopsTheAnswerFromReachingOthers) {
     screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
     int others = 0;
     engine::EventDispatcher::shared().addCustomListener(PATH_LOGIN, [&](engine::CustomEvent*) { ++others; });
-    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    answer(PATH_LOGIN, 200, signedAnswer("{}"));
     EXPECT_EQ(received.size(), 1u);
     EXPECT_EQ(others, 0);
     engine::EventDispatcher::shared().removeCustomListeners(PATH_LOGIN);
@@ -262,7 +250,7 @@ TEST_F(RequestDispatchTest, WaitorStaysInvisibleForTheFirstSecondButSwallowsTouc
     driver->tap(driver->designPoint(540, 1200));
     EXPECT_EQ(screen->touches, 0);
 
-    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    answer(PATH_LOGIN, 200, signedAnswer("{}"));
     EXPECT_EQ(screen->getWaitor(), nullptr);
     driver->pump(1.0);
     EXPECT_FALSE(driver->hasText("正在加载"));
@@ -285,11 +273,11 @@ TEST_F(RequestDispatchTest, WaitorAppearsAfterOneSecondAndGoesWithTheAnswer) {
 TEST_F(RequestDispatchTest, NextRequestsWaitorWaitsItsOwnSecond) {
     screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
     driver->pump(0.6);
-    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    answer(PATH_LOGIN, 200, signedAnswer("{}"));
     screen->sendFastHttp({{"baseUrl", PATH_CHECK_MOBILE_NO}});
     driver->pump(0.6);
     EXPECT_FALSE(screen->getWaitor()->isVisible());
-    answer(PATH_CHECK_MOBILE_NO, 200, signedAnswer(101, "{}"));
+    answer(PATH_CHECK_MOBILE_NO, 200, signedAnswer("{}"));
 }
 
 TEST_F(RequestDispatchTest, LateAnswerAfterLeavingTheScreenReachesNobody) {
@@ -303,7 +291,7 @@ TEST_F(RequestDispatchTest, LateAnswerAfterLeavingTheScreenReachesNobody) {
     driver->pump(0.5);
     EXPECT_EQ(main->getCurLayer(), screen);
 
-    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
+    answer(PATH_LOGIN, 200, signedAnswer("{}"));
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(main->getMsgBox(), nullptr);
 }
@@ -312,8 +300,8 @@ TEST_F(RequestDispatchTest, AnswerAfterTheManagerIsGoneIsDropped) {
     screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
     screen->sendSlowHttp({{"baseUrl", PATH_INVEST_MONEY}});
     ZKManager::destroyInstance();
-    answer(PATH_LOGIN, 200, signedAnswer(101, "{}"));
-    answer(PATH_INVEST_MONEY, 200, signedAnswer(101, "{}"));
+    answer(PATH_LOGIN, 200, signedAnswer("{}"));
+    answer(PATH_INVEST_MONEY, 200, signedAnswer("{}"));
     EXPECT_TRUE(received.empty());
 }
 

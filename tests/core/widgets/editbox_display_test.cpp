@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -177,13 +176,6 @@ TEST_F(EditBoxDisplay, ALongTextStaysInsideTheField) {
 // Pictures of fields drawn headless, left in the test temp folder for a look; a few pixels checked.
 class EditBoxRender : public EditBoxTest {
   protected:
-    engine::FrameImage shoot(const std::string& name) {
-        frame();
-        const std::string path =
-            (std::filesystem::path(::testing::TempDir()) / ("tolvar_" + name + ".png")).string();
-        EXPECT_TRUE(driver->screenshot(path).ok());
-        return driver->capture();
-    }
     // Dark pixels of the text colour inside the x range [from, to) of a field's middle row band.
     static int darkPixels(const engine::FrameImage& image, const JQEditBox& field, float from, float to) {
         const engine::Rect rect = testing_support::worldRect(field);

@@ -34,24 +34,9 @@ class EditBoxTest : public WidgetTest {
   protected:
     // As start(), with the driver's typing going into the recording host's dialog.
     void startTypingThroughHost() {
-        testing_support::DriverSettings settings;
-        settings.windowSize = {1080, 1920};
-        settings.assetRoot = repoAssets();
-        settings.typeText = [this](const std::string& text) {
-            const std::string why = host->typeIntoDialog(text);
-            return why.empty() ? testing_support::Outcome::success() : testing_support::Outcome::failure(why);
-        };
-        driver = std::make_unique<testing_support::AppDriver>(settings);
-        engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
-        ZKManager* manager = ZKManager::getInstance();
-        manager->startRun();
-        main = manager->getZKMain();
-        main->setLayerFactory(
-            [](ZKID, const engine::Value& arg) -> ZKLayer* { return TapScreen::create(arg); });
-        main->showLayer(ZKID_CALC, engine::Value::null(), false);
-        driver->pump(0.5);
-        screen = dynamic_cast<TapScreen*>(main->getCurLayer());
-        ASSERT_NE(screen, nullptr);
+        testing_support::DriverSettings settings = app_testing::headlessSettings();
+        settings.typeText = app_testing::typingInto(host);
+        startWith(std::move(settings));
     }
 
     JQEditBox* addField(int kind, engine::Vec2 position, engine::Size size = {}) {

@@ -8,38 +8,21 @@
 namespace tolvar::widget_testing {
 namespace {
 
-struct Press {
-    int code;
-    std::string message;
-    std::string input;
-    bool operator==(const Press&) const = default;
-};
-
-void PrintTo(const Press& p, std::ostream* os) {
-    *os << "code " << p.code << ", message \"" << p.message << "\", input \"" << p.input << "\"";
-}
-
 // The message box that asks for the login password.
 class PasswordBox : public EditBoxTest {
   protected:
     ZKMsgBox* show(const std::string& title = "") {
         ZKMsgBox* box = main->showMsgBox(MSG_PASSWORD, title, "请输入登录密码", "确定", "取消", "");
-        if (box != nullptr) {
-            box->callback = [this](int code, const std::string& message, const std::string& input) {
-                presses.push_back({code, message, input});
-            };
-        }
+        recordPresses(box);
         frame();
         return box;
     }
-
-    std::vector<Press> presses;
 };
 
 struct PasswordCase {
     std::string typed;  // empty: nothing typed
     std::string button;
-    Press press;
+    MsgBoxPress press;
 };
 
 TEST_F(PasswordBox, TheButtonsReportTheFieldsVerdictAndText) {
@@ -61,7 +44,7 @@ TEST_F(PasswordBox, TheButtonsReportTheFieldsVerdictAndText) {
             EXPECT_TRUE(driver->hasText(std::string(c.typed.size(), '*')));
         }
         ASSERT_TRUE(driver->tapText(c.button).ok());
-        EXPECT_EQ(presses, std::vector<Press>{c.press});
+        EXPECT_EQ(presses, std::vector<MsgBoxPress>{c.press});
         EXPECT_EQ(main->getMsgBox(), nullptr);
     }
 }

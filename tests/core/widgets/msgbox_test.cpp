@@ -7,12 +7,6 @@
 namespace tolvar::widget_testing {
 namespace {
 
-struct Press {
-    int code;
-    std::string message;
-    std::string input;
-};
-
 engine::Button* buttonTagged(ZKMsgBox& box, int tag, const std::string& title) {
     for (engine::Node* child : box.getChildren()) {
         auto* button = dynamic_cast<engine::Button*>(child);
@@ -26,18 +20,12 @@ class MsgBoxTest : public WidgetTest {
     ZKMsgBox* show(ZKMSG kind, const std::string& title = "提示", const std::string& text = "网络无法连接",
                    const std::string& icon = "") {
         ZKMsgBox* box = main->showMsgBox(kind, title, text, "确定", "取消", icon);
-        if (box != nullptr) {
-            box->callback = [this](int code, const std::string& message, const std::string& input) {
-                presses.push_back({code, message, input});
-            };
-        }
+        recordPresses(box);
         frame();
         return box;
     }
     // The close cross of an icon box: the transparent button over the cross picture.
     static engine::Button* crossOf(ZKMsgBox& box) { return buttonTagged(box, ZKMsgBox::kCancelCode, ""); }
-
-    std::vector<Press> presses;
 };
 
 struct KindCase {

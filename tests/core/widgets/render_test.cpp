@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <filesystem>
 
 #include "core/widgets/ZKDButton.h"
 #include "core/widgets/ZKMsgBox.h"
@@ -16,13 +15,6 @@ namespace {
 // the test temp folder for a look.
 class RenderTest : public WidgetTest {
   protected:
-    engine::FrameImage shoot(const std::string& name) {
-        frame();
-        const std::string path =
-            (std::filesystem::path(::testing::TempDir()) / ("tolvar_" + name + ".png")).string();
-        EXPECT_TRUE(driver->screenshot(path).ok());
-        return driver->capture();
-    }
     // Scene point (y up) to image pixel (y down).
     static engine::Color4B at(const engine::FrameImage& image, engine::Vec2 p) {
         return image.pixel(static_cast<int>(p.x), static_cast<int>(image.height - 1 - p.y));

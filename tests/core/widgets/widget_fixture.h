@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,22 +12,14 @@
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/bridge/ZKUtils.h"
+#include "core/widgets/ZKMsgBox.h"
 #include "engine/app/Runner.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Animation.h"
-#include "engine/scene/SpriteFrame.h"
-#include "engine/scene/TextureCache.h"
+#include "engine/render/FrameImage.h"
 #include "engine/ui/Button.h"
-#include "host/driver/AppDriver.h"
 #include "host/driver/SceneSearch.h"
+#include "tests/support/HeadlessAppTest.h"
 
 namespace tolvar::widget_testing {
-
-inline std::string repoAssets() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-            "assets")
-        .string();
-}
 
 // A plain screen with one big button in its middle that counts the taps reaching it, to tell whether
 // a popup above lets touches through.
@@ -49,15 +41,25 @@ class TapScreen : public ZKLayer {
     int taps = 0;
 };
 
+// A message box button press as the box's callback reports it.
+struct MsgBoxPress {
+    int code;
+    std::string message;
+    std::string input;
+    bool operator==(const MsgBoxPress&) const = default;
+};
+
+inline void PrintTo(const MsgBoxPress& p, std::ostream* os) {
+    *os << "code " << p.code << ", message \"" << p.message << "\", input \"" << p.input << "\"";
+}
+
 // The app's navigator on the real assets, driven headless by the test driver, showing a TapScreen.
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public app_testing::HeadlessAppTest {
   protected:
-    void start(engine::Size window = {1080, 1920}) {
-        testing_support::DriverSettings settings;
-        settings.windowSize = window;
-        settings.assetRoot = repoAssets();
-        driver = std::make_unique<testing_support::AppDriver>(settings);
-        engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
+    void start(engine::Size window = {1080, 1920}) { startWith(app_testing::headlessSettings(window)); }
+
+    void startWith(testing_support::DriverSettings settings) {
+        startDriver(std::move(settings));
         ZKManager* manager = ZKManager::getInstance();
         manager->startRun();
         main = manager->getZKMain();
@@ -69,19 +71,24 @@ class WidgetTest : public ::testing::Test {
         ASSERT_NE(screen, nullptr);
     }
 
-    void TearDown() override {
-        if (driver) {
-            EXPECT_TRUE(driver->finish().ok());
-        }
-        ZKManager::destroyInstance();
-        driver.reset();
-        engine::AnimationCache::shared().removeAllAnimations();
-        engine::SpriteFrameCache::shared().removeAllSpriteFrames();
-        engine::TextureCache::shared().removeAllTextures();
-        engine::setLogSink({});
+    void frame() { driver->pumpFrames(1); }
+
+    // Draws a frame and returns its pixels; the PNG is left in the test temp folder for a look.
+    engine::FrameImage shoot(const std::string& name) {
+        frame();
+        const std::string path =
+            (std::filesystem::path(::testing::TempDir()) / ("tolvar_" + name + ".png")).string();
+        EXPECT_TRUE(driver->screenshot(path).ok());
+        return driver->capture();
     }
 
-    void frame() { driver->pumpFrames(1); }
+    // Notes every press of `box`'s buttons in `presses`.
+    void recordPresses(ZKMsgBox* box) {
+        if (box == nullptr) return;
+        box->callback = [this](int code, const std::string& message, const std::string& input) {
+            presses.push_back({code, message, input});
+        };
+    }
 
     // Presses at a scene point and keeps the finger down.
     void pressAt(engine::Vec2 point, int id = 7) {
@@ -98,17 +105,9 @@ class WidgetTest : public ::testing::Test {
         return {rect.midX(), rect.midY()};
     }
 
-    bool logged(const std::string& line) const {
-        for (const auto& l : logs) {
-            if (l == line) return true;
-        }
-        return false;
-    }
-
-    std::unique_ptr<testing_support::AppDriver> driver;
     ZKMain* main = nullptr;
     TapScreen* screen = nullptr;
-    std::vector<std::string> logs;
+    std::vector<MsgBoxPress> presses;
 };
 
 }  // namespace tolvar::widget_testing

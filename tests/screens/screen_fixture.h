@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app/ZKAppDelegate.h"
+#include "core/app/ZKMain.h"
+#include "core/app/ZKManager.h"
+#include "core/bridge/testing/RecordingHost.h"
+#include "core/widgets/ZKMsgBox.h"
+#include "tests/support/HeadlessAppTest.h"
+#include "tests/support/ServiceAnswers.h"
+
+namespace tolvar::screen_testing {
+
+// A screen the navigator was asked for, with its argument.
+struct Opened {
+    ZKID id;
+    engine::Value arg;
+};
+
+// The whole app headless on the real assets, with the in-process network, a recording host whose
+// text-entry dialog the driver types into, and the test's settings. What the driver finds wrong at
+// its end fails the test.
+class ScreenTest : public app_testing::HeadlessAppTest {
+  protected:
+    void SetUp() override {
+        app_testing::clearSettingsEnvironment();
+        ZKManager::destroyInstance();
+    }
+
+    // Boots through the app delegate; on success the manager has the test's settings and `main` is
+    // the navigator.
+    testing_support::Outcome bootApp(engine::Size window = {1080, 1920}) {
+        testing_support::DriverSettings settings = app_testing::headlessSettings(window);
+        settings.reportProblem = [](const std::string& problem) { ADD_FAILURE() << problem; };
+        settings.typeText = app_testing::typingInto(host);
+        startDriver(std::move(settings));
+        const auto booted = driver->boot(createAppDelegate());
+        if (!booted.ok()) return booted;
+        ZKManager::getInstance()->setSettings(app_testing::testSettings());
+        main = ZKManager::getInstance()->getZKMain();
+        return booted;
+    }
+
+    // The open message box's text; "" when none is open.
+    std::string msgBoxText() const {
+        ZKMsgBox* box = main->getMsgBox();
+        return box == nullptr ? std::string() : box->getMessageLabel()->getString();
+    }
+
+    ScopedRecordingHost host;
+    ZKMain* main = nullptr;
+    std::vector<Opened> opened;
+};
+
+}  // namespace tolvar::screen_testing
