@@ -27,6 +27,7 @@
 #include "engine/scene/TextureCache.h"
 #include "host/driver/AppDriver.h"
 #include "host/driver/SceneSearch.h"
+#include "tests/support/HeadlessAppTest.h"
 
 namespace tolvar {
 namespace {
@@ -45,15 +46,10 @@ class AppRun {
         ZKDATA::setInviteCode("");
         ZKDATA::smsTime = 0;
         ZKManager::destroyInstance();
-        testing_support::DriverSettings settings;
-        settings.windowSize = {1080, 1920};
-        settings.assetRoot = TOLVAR_TEST_ASSETS;
+        testing_support::DriverSettings settings = app_testing::headlessSettings();
         settings.inProcessNetwork = false;
         settings.reportProblem = [](const std::string& problem) { ADD_FAILURE() << problem; };
-        settings.typeText = [this](const std::string& text) {
-            const std::string why = host.host().typeIntoDialog(text);
-            return why.empty() ? Outcome::success() : Outcome::failure(why);
-        };
+        settings.typeText = app_testing::typingInto(host);
         driver = std::make_unique<AppDriver>(settings);
         engine::HttpClient::shared().setTransport(makeServiceTransport(ZKManager::readSettingsFile()));
         const Outcome booted = driver->boot(createAppDelegate());

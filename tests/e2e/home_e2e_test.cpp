@@ -20,6 +20,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/InProcessTransport.h"
 #include "host/driver/AppDriver.h"
+#include "tests/support/HeadlessAppTest.h"
 
 namespace tolvar {
 namespace {
@@ -33,9 +34,7 @@ class HomeAgainstServiceTest : public ::testing::Test {
         engine::setLogSink([](const std::string&) {});
         ZKManager::destroyInstance();
         ZKDATA::getInvestInfo().clear();
-        testing_support::DriverSettings settings;
-        settings.windowSize = {1080, 1920};
-        settings.assetRoot = TOLVAR_TEST_ASSETS;
+        testing_support::DriverSettings settings = app_testing::headlessSettings();
         settings.inProcessNetwork = false;
         settings.reportProblem = [](const std::string& problem) { ADD_FAILURE() << problem; };
         driver = std::make_unique<testing_support::AppDriver>(settings);
