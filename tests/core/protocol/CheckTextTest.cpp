@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "net/Md5.h"
+
 namespace {
 
 std::string checkTextOf(const std::string& json) {
@@ -47,6 +49,25 @@ TEST(CheckText, KeepsEmbeddedNulBytes) {
 TEST(CheckText, RewritingItsOwnOutputIsStable) {
     const std::string once = checkTextOf(R"({"r":[3.14159265,"\u00e9\n",{"k":-0.5}]})");
     EXPECT_EQ(checkTextOf(once), once);
+}
+
+// The digest is taken while the text is written, in blocks; it must equal the digest of the
+// whole text, also across block edges and for strings longer than a block.
+TEST(CheckText, DigestWhileWritingMatchesTheDigestOfTheText) {
+    const std::string longRun(20000, 'x');
+    std::string manyRows = "[";
+    for (int row = 0; row < 900; ++row)
+        manyRows += std::string(row ? "," : "") + R"({"n":)" + std::to_string(row) + R"(,"s":"\u4e2d\"x"})";
+    manyRows += "]";
+    const std::string documents[] = {"null", R"({"a":[1,2.5,"\u0001"]})", "[\"" + longRun + "\"]", manyRows,
+                                     "[\"" + std::string(8190, 'y') + "\",\"tail\"]"};
+    for (const std::string& json : documents) {
+        rapidjson::Document document;
+        document.Parse(json.c_str(), json.size());
+        ASSERT_FALSE(document.HasParseError()) << json.substr(0, 40);
+        EXPECT_EQ(tolvar::checkTextMd5Hex(document), tolvar::md5hex(tolvar::writeCheckText(document)))
+            << json.substr(0, 40);
+    }
 }
 
 }  // namespace
