@@ -173,7 +173,8 @@ class DigestWriter {
     }
     void append(const char* text) { append(text, std::strlen(text)); }
     DigestWriter& operator+=(char c) {
-        append(&c, 1);
+        if (used_ == sizeof buffer_) flush();
+        buffer_[used_++] = c;
         return *this;
     }
     DigestWriter& operator+=(const char* text) {
