@@ -32,8 +32,8 @@ def main() -> None:
     out = Path(sys.argv[1])
     (out / "img" / "bank").mkdir(parents=True, exist_ok=True)
     share_picture(out / "img" / "tolvar.jpg")
-    for spec in sys.argv[2:]:
-        code, colour = spec.split("=", 1)
+    for entry in sys.argv[2:]:
+        code, colour = entry.split("=", 1)
         bank_logo(out / "img" / "bank" / f"{code}.png", colour)
 
 

@@ -64,46 +64,46 @@ bool registeredMobileReady(JQEditBox* mobileField, bool registered) {
     return true;
 }
 
-FormRow addRowFrame(engine::Node* screen, const RowSpec& spec) {
+FormRow addRowFrame(engine::Node* screen, const RowSpec& layout) {
     FormRow row;
     row.strip = engine::NineSliceSprite::create("img/img_white.png");
-    row.label = ZKUtils::createLabel(spec.label, FS_MIDDLE);
+    row.label = ZKUtils::createLabel(layout.label, FS_MIDDLE);
     row.separator = engine::Sprite::create("img/img_vline.png");
     if (row.strip == nullptr || row.label == nullptr || row.separator == nullptr) return {};
     row.strip->setContentSize({SCREEN_W, INPUT_SZ.height});
     row.strip->setAnchorPoint({0.5f, 0.5f});
-    row.strip->setPosition(CENTER_X, spec.y);
+    row.strip->setPosition(CENTER_X, layout.y);
     screen->addChild(row.strip);
 
     row.label->setColor(COLOR_DARK);
-    row.label->setAnchorPoint({spec.labelRightAligned ? 1.0f : 0.0f, 0.5f});
-    row.label->setPosition(spec.labelX, spec.y);
+    row.label->setAnchorPoint({layout.labelRightAligned ? 1.0f : 0.0f, 0.5f});
+    row.label->setPosition(layout.labelX, layout.y);
     screen->addChild(row.label);
 
     row.separator->setScale(SCALE);
     row.separator->setAnchorPoint({0.0f, 0.5f});
-    row.separator->setPosition(row.label->getBoundingBox().maxX() + 30 * SCALE, spec.y);
+    row.separator->setPosition(row.label->getBoundingBox().maxX() + 30 * SCALE, layout.y);
     screen->addChild(row.separator);
     return row;
 }
 
-JQEditBox* addRowField(FormRow& row, const RowSpec& spec) {
+JQEditBox* addRowField(FormRow& row, const RowSpec& layout) {
     if (row.strip == nullptr) return nullptr;
-    const float width = spec.fieldWidth > 0 ? spec.fieldWidth : INPUT_SZ.width;
-    row.field = JQEditBox::create(spec.kind, {width, INPUT_SZ.height});
+    const float width = layout.fieldWidth > 0 ? layout.fieldWidth : INPUT_SZ.width;
+    row.field = JQEditBox::create(layout.kind, {width, INPUT_SZ.height});
     if (row.field == nullptr) return nullptr;
     // An untouched field would show nothing at all; the empty text brings up its placeholder.
     row.field->setText("");
     row.field->setAnchorPoint({0.0f, 0.0f});
     // The strip spans the screen from x = 0, so screen x and strip x agree.
-    row.field->setPosition(row.separator->getBoundingBox().maxX() + spec.fieldGap, 0);
+    row.field->setPosition(row.separator->getBoundingBox().maxX() + layout.fieldGap, 0);
     row.strip->addChild(row.field);
     return row.field;
 }
 
-FormRow addFormRow(engine::Node* screen, const RowSpec& spec) {
-    FormRow row = addRowFrame(screen, spec);
-    addRowField(row, spec);
+FormRow addFormRow(engine::Node* screen, const RowSpec& layout) {
+    FormRow row = addRowFrame(screen, layout);
+    addRowField(row, layout);
     return row;
 }
 

@@ -62,11 +62,11 @@ struct FormRow {
 };
 
 // Null members when a picture or the font cannot be loaded; `field` is the last one made.
-FormRow addFormRow(engine::Node* screen, const RowSpec& spec);
+FormRow addFormRow(engine::Node* screen, const RowSpec& layout);
 // The strip, label and separator of a row without its field, for rows that size the field later.
-FormRow addRowFrame(engine::Node* screen, const RowSpec& spec);
-// Places a field of `spec` in the row's strip.
-JQEditBox* addRowField(FormRow& row, const RowSpec& spec);
+FormRow addRowFrame(engine::Node* screen, const RowSpec& layout);
+// Places a field of `layout` in the row's strip.
+JQEditBox* addRowField(FormRow& row, const RowSpec& layout);
 
 // A grey hint line anchored middle-left.
 engine::Label* addHint(engine::Node* screen, const std::string& text, int fontSize, engine::Vec2 position);

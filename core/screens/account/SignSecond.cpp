@@ -50,8 +50,8 @@ bool SignSecond::initZKLayer(const engine::Value& arg) {
         return false;
     }
 
-    account::RowSpec spec{y2, "登录密码", false, 50 * SCALE, EDIT_LOGIN_PWD, 25 * SCALE};
-    account::FormRow row = account::addRowFrame(this, spec);
+    account::RowSpec layout{y2, "登录密码", false, 50 * SCALE, EDIT_LOGIN_PWD, 25 * SCALE};
+    account::FormRow row = account::addRowFrame(this, layout);
     toggle_ = engine::Button::create(kHiddenPicture, kShownPicture);
     if (row.strip == nullptr || toggle_ == nullptr) return false;
     toggle_->setScale(SCALE);
@@ -60,8 +60,8 @@ bool SignSecond::initZKLayer(const engine::Value& arg) {
     account::onPressed(toggle_, [this] { toggleTouched(); });
     addChild(toggle_);
 
-    spec.fieldWidth = toggle_->getBoundingBox().minX() - row.separator->getBoundingBox().maxX() - 20 * SCALE;
-    passwordField_ = account::addRowField(row, spec);
+    layout.fieldWidth = toggle_->getBoundingBox().minX() - row.separator->getBoundingBox().maxX() - 20 * SCALE;
+    passwordField_ = account::addRowField(row, layout);
     if (passwordField_ == nullptr) return false;
     passwordField_->setTextHAlignment(kLeftAlignment);
     passwordField_->setPlaceHolder("请输入您的登录密码");
