@@ -34,8 +34,8 @@ bool SignPhone::initZKLayer(const engine::Value& arg) {
     agreeBox_->setPosition(70 * SCALE, y2);
     agreeBox_->addEventListener([this](engine::CheckBox*, bool selected) { agreed_ = selected; });
     addChild(agreeBox_);
-    engine::Label* agreeLabel =
-        account::addDarkLabel(this, "我同意", FS_SMALL, {0.0f, 0.5f}, {agreeBox_->getBoundingBox().maxX(), y2});
+    engine::Label* agreeLabel = account::addDarkLabel(this, "我同意", FS_SMALL, {0.0f, 0.5f},
+                                                      {agreeBox_->getBoundingBox().maxX(), y2});
     ZKTextBtn* agreement = ZKTextBtn::create(ZKBTN_RED, "《Tolvar服务协议》", static_cast<float>(FS_SMALL));
     if (agreeLabel == nullptr || agreement == nullptr) return false;
     agreement->setTag(kAgreementTag);

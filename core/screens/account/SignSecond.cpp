@@ -60,7 +60,8 @@ bool SignSecond::initZKLayer(const engine::Value& arg) {
     account::onPressed(toggle_, [this] { toggleTouched(); });
     addChild(toggle_);
 
-    layout.fieldWidth = toggle_->getBoundingBox().minX() - row.separator->getBoundingBox().maxX() - 20 * SCALE;
+    layout.fieldWidth =
+        toggle_->getBoundingBox().minX() - row.separator->getBoundingBox().maxX() - 20 * SCALE;
     passwordField_ = account::addRowField(row, layout);
     if (passwordField_ == nullptr) return false;
     passwordField_->setTextHAlignment(kLeftAlignment);
