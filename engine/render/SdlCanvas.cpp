@@ -86,7 +86,11 @@ void SdlCanvas::useBatch(SDL_Texture* texture, SDL_BlendMode blend) {
 
 void SdlCanvas::flush() {
     if (!indices_.empty()) {
-        if (batchTexture_ == nullptr) SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+        if (batchTexture_ == nullptr) {
+            SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+        } else {
+            SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
+        }
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
     }
@@ -114,7 +118,8 @@ void SdlCanvas::drawTexture(const TexturedQuad& quad, const Transform& toWorld, 
     if (quad.texture == nullptr || tint.a == 0) return;
     SDL_Texture* texture = upload(*quad.texture);
     if (texture == nullptr) return;
-    useBatch(texture, SDL_BLENDMODE_BLEND);
+    // Like opaque fills, opaque pictures need not read what is under them.
+    useBatch(texture, quad.texture->isOpaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const float w = static_cast<float>(quad.texture->width());
     const float h = static_cast<float>(quad.texture->height());
     float u0 = quad.source.minX() / w, u1 = quad.source.maxX() / w;

@@ -32,6 +32,16 @@ void initImageLoaders() {
     }();
     (void)done;
 }
+
+// RGBA32 keeps alpha in the fourth byte of each pixel, whatever the machine's byte order.
+bool everyPixelOpaque(const SDL_Surface& rgba) {
+    for (int y = 0; y < rgba.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba.pixels) + y * rgba.pitch;
+        for (int x = 0; x < rgba.w; ++x)
+            if (row[4 * x + 3] != 255) return false;
+    }
+    return true;
+}
 }  // namespace
 
 Texture* Texture::createFromFile(const std::string& path) {
@@ -75,6 +85,7 @@ bool Texture::init(SDL_Surface* surface) {
     width_ = rgba->w;
     height_ = rgba->h;
     id_ = nextTextureId();
+    opaque_ = everyPixelOpaque(*rgba);
     return true;
 }
 

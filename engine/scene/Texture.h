@@ -30,6 +30,8 @@ class Texture : public Object {
     int height() const { return height_; }
     std::uint64_t id() const { return id_; }
     SDL_Surface* surface() const { return surface_; }
+    // Every pixel has full alpha: drawn untinted-alpha, it covers what lies under it.
+    bool isOpaque() const { return opaque_; }
 
     // Renderers drop their uploaded copy when the texture dies.
     static void addDestroyObserver(const void* owner, DestroyObserver observer);
@@ -40,6 +42,7 @@ class Texture : public Object {
     int width_ = 0;
     int height_ = 0;
     std::uint64_t id_ = 0;
+    bool opaque_ = false;
 };
 
 }  // namespace engine

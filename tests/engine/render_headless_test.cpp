@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/base/AssetPaths.h"
 #include "engine/base/Ref.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/scene/DrawNode.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Texture.h"
 #include "scene_fixtures.h"
 
 namespace engine {
@@ -109,6 +111,40 @@ TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixels
             expectColor(at(frame, s.x, s.y), s.color);
         }
     }
+}
+
+// Fully opaque pictures at full opacity are drawn without blending; anything with transparency,
+// or the same picture faded, must still blend, also when both uses fall in one frame.
+TEST_F(RenderHeadlessTest, OpaquePicturesCoverWhileTransparentOrFadedOnesBlend) {
+    const std::string solid = assets.writeSolidPicture("solid.png", 20, 20, {255, 255, 255, 255});
+    const std::string holed = assets.writePicture("holed.png", 20, 20, [](int x, int) {
+        return x < 10 ? Color4B{255, 255, 255, 255} : Color4B{255, 255, 255, 0};
+    });
+    Ref<Texture> solidTexture = Texture::createFromFile(resolveAssetPath(solid));
+    Ref<Texture> holedTexture = Texture::createFromFile(resolveAssetPath(holed));
+    ASSERT_TRUE(solidTexture && holedTexture);
+    EXPECT_TRUE(solidTexture->isOpaque());
+    EXPECT_FALSE(holedTexture->isOpaque());
+
+    Ref<Scene> scene = Scene::create({kWidth, kHeight});
+    scene->addChild(LayerColor::create({0, 0, 255, 255}, kWidth, kHeight));
+    const struct {
+        const std::string& file;
+        Vec2 at;
+        std::uint8_t opacity;
+    } sprites[] = {{solid, {30, 30}, 255}, {solid, {70, 30}, 128}, {holed, {110, 30}, 255}};
+    for (const auto& s : sprites) {
+        Sprite* sprite = Sprite::create(s.file);
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(s.at);
+        sprite->setOpacity(s.opacity);
+        scene->addChild(sprite);
+    }
+    const FrameImage frame = render(*scene);
+    expectColor(at(frame, 30, 30), {255, 255, 255, 255});
+    expectColor(at(frame, 70, 30), {128, 128, 255, 255});
+    expectColor(at(frame, 105, 30), {255, 255, 255, 255});
+    expectColor(at(frame, 115, 30), {0, 0, 255, 255});
 }
 
 TEST_F(RenderHeadlessTest, FlippedSpritesGradientsAndLinesDrawWhereExpected) {
