@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/base/AssetPaths.h"
-#include "engine/base/Ref.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/base/Retained.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -78,12 +78,12 @@ class BenchAssets {
     std::filesystem::path root_;
 };
 
-Ref<Scene> buildBusyScene() {
+Retained<Scene> buildBusyScene() {
     std::mt19937 random(20240601);
     auto uniform = [&random](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(random);
     };
-    Ref<Scene> scene = Scene::create(kScreen);
+    Retained<Scene> scene = Scene::create(kScreen);
     scene->addChild(LayerColor::create({241, 241, 241, 255}, kScreen.width, kScreen.height));
     for (int i = 0; i < 300; ++i) {
         Sprite* sprite = Sprite::create("img/disc" + std::to_string(i % 3) + ".png");
@@ -114,22 +114,22 @@ Ref<Scene> buildBusyScene() {
     return scene;
 }
 
-Ref<Scene> buildFillScene() {
-    Ref<Scene> scene = Scene::create(kScreen);
+Retained<Scene> buildFillScene() {
+    Retained<Scene> scene = Scene::create(kScreen);
     scene->addChild(LayerColor::create({234, 73, 64, 255}, kScreen.width, kScreen.height));
     ReleasePool::shared().drain();
     return scene;
 }
 
 // One frame = drawing the tree and waiting until its pixels are there (reading one back).
-void renderFrames(benchmark::State& state, RenderSurface::Backend backend, Ref<Scene> (*build)()) {
+void renderFrames(benchmark::State& state, RenderSurface::Backend backend, Retained<Scene> (*build)()) {
     BenchAssets assets;
     auto surface = RenderSurface::createHeadless(kScreen, backend);
     if (!surface) {
         state.SkipWithError("no headless renderer");
         return;
     }
-    Ref<Scene> scene = build();
+    Retained<Scene> scene = build();
     surface->present(*scene);  // uploads textures and renders labels once
     surface->readPixel(0, 0);
     std::vector<double> frames;

@@ -33,7 +33,7 @@ BotBar* BotBar::create() {
 }
 
 bool BotBar::init() {
-    if (!engine::LayerColor::init(engine::Color4B(COLOR_WHITE, 255), {SCREEN_W, BOT_H})) return false;
+    if (!engine::LayerColor::init(engine::Rgba(COLOR_WHITE, 255), {SCREEN_W, BOT_H})) return false;
     enabled_ = true;
     curBtn_ = kNoTab;
 

@@ -35,7 +35,7 @@ TopBar* TopBar::create() {
 }
 
 bool TopBar::init() {
-    if (!engine::LayerColor::init(engine::Color4B(COLOR_RED, 255), {SCREEN_W, TOP_H})) return false;
+    if (!engine::LayerColor::init(engine::Rgba(COLOR_RED, 255), {SCREEN_W, TOP_H})) return false;
     // Touches on the bar never reach the screen under it.
     engine::Button* catcher = engine::Button::create("img/img_empty.png");
     if (catcher == nullptr) return false;

@@ -74,7 +74,7 @@ void ZKMain::pushLayer(ZKID id, const engine::Value& arg, bool back) {
 void ZKMain::popLayer(const engine::Value& arg, bool back) {
     if (transitioning_) return;
     // Held here so the revealed screen outlives its removal from the stack below.
-    engine::Ref<ZKLayer> newLayer;
+    engine::Retained<ZKLayer> newLayer;
     if (stack_.empty()) {
         engine::logLine("when try pop-screen, stack must not be empty!!!");
         newLayer = makeLayer(ZKID_HOME, engine::Value::null());

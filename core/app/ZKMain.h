@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/app/ZKID.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Scene.h"
 
@@ -53,7 +53,7 @@ class ZKMain : public engine::Scene {
     ZKID getCurLayerID();
     ZKLayer* getCurLayer() const { return curLayer_; }
     // The covered screens, bottom first.
-    const std::vector<engine::Ref<ZKLayer>>& getLayerStack() const { return stack_; }
+    const std::vector<engine::Retained<ZKLayer>>& getLayerStack() const { return stack_; }
     bool isTransitioning() const { return transitioning_; }
     void setLayerFactory(LayerFactory factory) { layerFactory_ = std::move(factory); }
 
@@ -79,7 +79,7 @@ class ZKMain : public engine::Scene {
     void showToast(const std::string& text);
     ZKDlgBox* showDlgBox(const std::vector<std::string>& options, const int& selected);
     void removeDlgBox();
-    ZKListDlgBox* showListDlgBox(const std::vector<engine::ValueMapIntKey>& rows, const int& selected);
+    ZKListDlgBox* showListDlgBox(const std::vector<engine::IntValueMap>& rows, const int& selected);
     void removeListDlgBox();
     TPPopup* showTPPopup(int kind, const std::string& p, const std::string& a);
     void removeTPPopup();
@@ -110,7 +110,7 @@ class ZKMain : public engine::Scene {
     TopBar* topBar_ = nullptr;
     BotBar* botBar_ = nullptr;
     ZKLayer* curLayer_ = nullptr;
-    std::vector<engine::Ref<ZKLayer>> stack_;
+    std::vector<engine::Retained<ZKLayer>> stack_;
     bool transitioning_ = false;
     LayerFactory layerFactory_ = __createZKLayer;
 };

@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kBackground = "img/img_empty.png";
 constexpr const char* kFont = "Arial";
 constexpr float kDesignFontSize = 48;
-constexpr engine::Color3B kTextColor{50, 50, 50};
-constexpr engine::Color4B kPlaceholderColor{200, 200, 200, 100};
+constexpr engine::Rgb kTextColor{50, 50, 50};
+constexpr engine::Rgba kPlaceholderColor{200, 200, 200, 100};
 constexpr const char* kAmountSuffix = "元";
 constexpr int kNameMaxUnits = 10;
 
@@ -167,11 +167,11 @@ void JQEditBox::setFontSize(int size) {
     setFont(fontName_, size);
 }
 
-void JQEditBox::setFontColor(engine::Color3B color) {
-    setFontColor(engine::Color4B(color, 255));
+void JQEditBox::setFontColor(engine::Rgb color) {
+    setFontColor(engine::Rgba(color, 255));
 }
 
-void JQEditBox::setFontColor(engine::Color4B color) {
+void JQEditBox::setFontColor(engine::Rgba color) {
     textColor_ = color;
     impl_->setFontColor(color);
 }
@@ -190,11 +190,11 @@ void JQEditBox::setPlaceholderFontSize(int size) {
     setPlaceholderFont(placeholderFontName_, size);
 }
 
-void JQEditBox::setPlaceholderFontColor(engine::Color3B color) {
-    setPlaceholderFontColor(engine::Color4B(color, 255));
+void JQEditBox::setPlaceholderFontColor(engine::Rgb color) {
+    setPlaceholderFontColor(engine::Rgba(color, 255));
 }
 
-void JQEditBox::setPlaceholderFontColor(engine::Color4B color) {
+void JQEditBox::setPlaceholderFontColor(engine::Rgba color) {
     placeholderColor_ = color;
     impl_->setPlaceholderFontColor(color);
 }

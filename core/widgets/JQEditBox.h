@@ -86,13 +86,13 @@ class JQEditBox : public engine::Widget {
     void setFont(const std::string& name, int size);
     void setFontName(const std::string& name);
     void setFontSize(int size);
-    void setFontColor(engine::Color3B color);
-    void setFontColor(engine::Color4B color);
+    void setFontColor(engine::Rgb color);
+    void setFontColor(engine::Rgba color);
     void setPlaceholderFont(const std::string& name, int size);
     void setPlaceholderFontName(const std::string& name);
     void setPlaceholderFontSize(int size);
-    void setPlaceholderFontColor(engine::Color3B color);
-    void setPlaceholderFontColor(engine::Color4B color);
+    void setPlaceholderFontColor(engine::Rgb color);
+    void setPlaceholderFontColor(engine::Rgba color);
 
     // Not owned; null drops the field's notifications.
     void setDelegate(JQEditBoxDelegate* delegate);
@@ -134,8 +134,8 @@ class JQEditBox : public engine::Widget {
     int fontSize_ = -1;
     std::string placeholderFontName_;
     int placeholderFontSize_ = -1;
-    engine::Color4B textColor_;
-    engine::Color4B placeholderColor_;
+    engine::Rgba textColor_;
+    engine::Rgba placeholderColor_;
     int maxLength_ = 0;
     int inputMode_ = INPUT_SINGLE_LINE;
     int inputFlag_ = FLAG_CAPS_ALL;

@@ -7,7 +7,7 @@
 #include "core/widgets/JQEditBoxDelegate.h"
 #include "engine/app/Runner.h"
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/TextLayout.h"
 
@@ -139,13 +139,13 @@ void JQEditBoxImpl::setPlaceholderFont(const std::string& name, int size) {
     replaceLabel(placeHolderLabel_, name, size);
 }
 
-void JQEditBoxImpl::setFontColor(engine::Color4B color) {
+void JQEditBoxImpl::setFontColor(engine::Rgba color) {
     textColor_ = color.rgb();
     textAlpha_ = color.a;
     if (textLabel_ != nullptr) textLabel_->setTextColor(color);
 }
 
-void JQEditBoxImpl::setPlaceholderFontColor(engine::Color4B color) {
+void JQEditBoxImpl::setPlaceholderFontColor(engine::Rgba color) {
     placeholderColor_ = color.rgb();
     placeholderAlpha_ = color.a;
     if (placeHolderLabel_ != nullptr) placeHolderLabel_->setTextColor(color);
@@ -202,7 +202,7 @@ EditTextDialogRequest JQEditBoxImpl::dialogRequest() const {
 
 void JQEditBoxImpl::openKeyboard() {
     // The delegate may drop the field's last owner.
-    const engine::Ref<JQEditBox> keep(field_);
+    const engine::Retained<JQEditBox> keep(field_);
     if (delegate_ != nullptr) {
         delegate_->editBoxEditingDidBegin(field_);
         delegate_->keyboardWillShow(field_, kKeyboardDuration, 0.0f);
@@ -235,7 +235,7 @@ bool JQEditBoxImpl::ownsDialog() const {
 }
 
 void JQEditBoxImpl::onTextConfirmed(const std::string& text) {
-    const engine::Ref<JQEditBox> keep(field_);
+    const engine::Retained<JQEditBox> keep(field_);
     field_->setText(text);
     if (delegate_ == nullptr) return;
     delegate_->editBoxTextChanged(field_, text);
@@ -248,7 +248,7 @@ void JQEditBoxImpl::onMove(float dy) {
 }
 
 void JQEditBoxImpl::onClosed() {
-    const engine::Ref<JQEditBox> keep(field_);
+    const engine::Retained<JQEditBox> keep(field_);
     if (delegate_ != nullptr) delegate_->keyboardWillHide(field_, kKeyboardDuration, 0.0f);
 }
 

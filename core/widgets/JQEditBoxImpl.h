@@ -33,8 +33,8 @@ class JQEditBoxImpl {
     void setPlaceHolder(const std::string& text);
     void setFont(const std::string& name, int size);
     void setPlaceholderFont(const std::string& name, int size);
-    void setFontColor(engine::Color4B color);
-    void setPlaceholderFontColor(engine::Color4B color);
+    void setFontColor(engine::Rgba color);
+    void setPlaceholderFontColor(engine::Rgba color);
     void setInputMode(int mode) { inputMode_ = mode; }
     void setInputFlag(int flag);
     void setReturnType(int type) { returnType_ = type; }
@@ -80,8 +80,8 @@ class JQEditBoxImpl {
     int returnType_ = 0;
     std::string text_;
     std::string placeHolder_;
-    engine::Color3B textColor_{255, 255, 255};
-    engine::Color3B placeholderColor_{128, 128, 128};
+    engine::Rgb textColor_{255, 255, 255};
+    engine::Rgb placeholderColor_{128, 128, 128};
     std::uint8_t placeholderAlpha_ = 255;
     std::uint8_t textAlpha_ = 255;
     std::string fontName_;

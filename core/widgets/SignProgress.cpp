@@ -9,7 +9,7 @@ namespace tolvar {
 namespace {
 
 constexpr const char* kStepNames[SignProgress::kSteps] = {"验证手机号", "设置登录密码", "身份认证"};
-constexpr engine::Color3B kToComeColor{193, 193, 193};
+constexpr engine::Rgb kToComeColor{193, 193, 193};
 // The line picture is this many pixels wide, so a horizontal scale of gap / width spans a gap.
 constexpr float kLinePictureWidth = 9;
 
@@ -32,7 +32,7 @@ bool SignProgress::init(SPSTEP step) {
     setContentSize({SCREEN_W, 120 * SCALE});
     for (int i = 0; i < kSteps; ++i) {
         const float x = 150 * SCALE + static_cast<float>(i) * gap;
-        const engine::Color3B color = i <= step ? COLOR_ORANGE : kToComeColor;
+        const engine::Rgb color = i <= step ? COLOR_ORANGE : kToComeColor;
 
         engine::Label* name = ZKUtils::createLabel(kStepNames[i], FS_SMALL);
         engine::Sprite* dot = engine::Sprite::create(dotPicture(i, step));

@@ -6,7 +6,7 @@
 #include "core/bridge/ZKUtils.h"
 #include "core/widgets/JQEditBox.h"
 #include "engine/app/Runner.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Listeners.h"
 #include "engine/scene/NineSliceSprite.h"
@@ -34,7 +34,7 @@ constexpr float kPwdFieldY = 50;
 constexpr float kPwdFieldHeight = 80;
 constexpr float kPwdFrameInset = 58;
 constexpr float kPwdFrameY = 47;
-constexpr engine::Color4B kShade{0, 0, 0, 20};
+constexpr engine::Rgba kShade{0, 0, 0, 20};
 
 // A dark text anchored at its bottom centre, wrapped to the text width.
 engine::Label* makeText(const std::string& text, int fontSize, engine::TextHAlignment alignment) {
@@ -199,7 +199,7 @@ std::string ZKMsgBox::getPwdInput() {
 void ZKMsgBox::btnTouched(engine::Widget* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
     // The callback may close or replace this box; it lives until the press is handled.
-    engine::Ref<ZKMsgBox> keep(this);
+    engine::Retained<ZKMsgBox> keep(this);
     if (callback) callback(sender->getTag(), checkValidation(), getPwdInput());
     close();
 }

@@ -4,7 +4,7 @@
 
 namespace tolvar {
 
-engine::Color3B restingColor(ZKBTN style) {
+engine::Rgb restingColor(ZKBTN style) {
     switch (style) {
         case ZKBTN_BLUE:
             return COLOR_BLUE;
@@ -19,7 +19,7 @@ engine::Color3B restingColor(ZKBTN style) {
     }
 }
 
-engine::Color3B pressedColor(ZKBTN style) {
+engine::Rgb pressedColor(ZKBTN style) {
     switch (style) {
         case ZKBTN_BLUE:
             return {134, 163, 215};

@@ -17,8 +17,8 @@ enum ZKBTN : int {
 };
 
 // The title colour of a text-button style at rest and while pressed.
-engine::Color3B restingColor(ZKBTN style);
-engine::Color3B pressedColor(ZKBTN style);
+engine::Rgb restingColor(ZKBTN style);
+engine::Rgb pressedColor(ZKBTN style);
 
 // A link-like button: only its title shows, and a press changes the title's colour.
 class ZKTextBtn : public engine::Button {

@@ -7,10 +7,10 @@
 namespace tolvar {
 namespace {
 
-constexpr engine::Color3B kHintColor{153, 153, 153};
+constexpr engine::Rgb kHintColor{153, 153, 153};
 
-engine::Label* addLine(engine::Node* node, const std::string& text, engine::Color3B color,
-                       engine::Vec2 anchor, engine::Vec2 position) {
+engine::Label* addLine(engine::Node* node, const std::string& text, engine::Rgb color, engine::Vec2 anchor,
+                       engine::Vec2 position) {
     engine::Label* label = ZKUtils::createLabel(text, FS_SMALL);
     if (label == nullptr) return nullptr;
     label->setColor(color);

@@ -94,7 +94,7 @@ void ActionRunner::update(float dt) {
     updating_ = true;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].removed || entries_[i].paused) continue;
-        Ref<Action> action = entries_[i].action;
+        Retained<Action> action = entries_[i].action;
         action->step(dt);
         // The step may have removed this entry (a callback stopping its own node's actions),
         // or emptied the runner.

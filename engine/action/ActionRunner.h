@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 
 namespace engine {
 
@@ -29,8 +29,8 @@ class ActionRunner {
 
   private:
     struct Entry {
-        Ref<Action> action;
-        Ref<Node> target;
+        Retained<Action> action;
+        Retained<Node> target;
         bool paused = false;
         bool removed = false;
     };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/action/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Animation.h"
 
 namespace engine {
@@ -22,8 +22,8 @@ class Animate : public IntervalAction {
     void stop() override;
 
   private:
-    Ref<Animation> animation_;
-    Ref<SpriteFrame> originalFrame_;
+    Retained<Animation> animation_;
+    Retained<SpriteFrame> originalFrame_;
     Sprite* sprite_ = nullptr;
     std::size_t shownIndex_ = 0;
     bool anyShown_ = false;

@@ -1,6 +1,6 @@
 #include "engine/action/CallFunc.h"
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ void CallFunc::update(float) {
     if (called_) return;
     called_ = true;
     // The function may stop this action and so drop the last reference to it.
-    const Ref<CallFunc> keepAlive(this);
+    const Retained<CallFunc> keepAlive(this);
     if (function_) function_();
 }
 

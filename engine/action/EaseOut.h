@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/action/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ class EaseOut : public IntervalAction {
     void update(float t) override;
 
   private:
-    Ref<IntervalAction> inner_;
+    Retained<IntervalAction> inner_;
     float rate_ = 1;
 };
 

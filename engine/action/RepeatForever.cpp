@@ -13,7 +13,7 @@ void RepeatForever::startWithTarget(Node* target) {
 }
 
 void RepeatForever::step(float dt) {
-    const Ref<RepeatForever> keepAlive(this);
+    const Retained<RepeatForever> keepAlive(this);
     double remaining = dt;
     while (target_ != nullptr) {
         remaining = inner_->advance(remaining);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/action/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ class RepeatForever : public Action {
     IntervalAction* getInnerAction() const { return inner_.get(); }
 
   private:
-    Ref<IntervalAction> inner_;
+    Retained<IntervalAction> inner_;
 };
 
 }  // namespace engine

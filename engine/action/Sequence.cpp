@@ -29,7 +29,7 @@ void Sequence::update(float t) {
     const double now = static_cast<double>(t) * getDuration();
     while (current_ < parts_.size()) {
         // Held here: a part may stop this sequence, which must not free the part mid-update.
-        const Ref<IntervalAction> part = parts_[current_];
+        const Retained<IntervalAction> part = parts_[current_];
         if (!currentStarted_) {
             part->startWithTarget(target_);
             currentStarted_ = true;

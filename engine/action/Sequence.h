@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/action/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ class Sequence : public IntervalAction {
     void update(float t) override;
 
   private:
-    std::vector<Ref<IntervalAction>> parts_;
+    std::vector<Retained<IntervalAction>> parts_;
     std::vector<double> ends_;  // the time at which each part ends
     std::size_t current_ = 0;
     bool currentStarted_ = false;

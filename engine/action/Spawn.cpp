@@ -8,7 +8,7 @@ bool Spawn::init(const std::vector<IntervalAction*>& parts) {
     float longest = 0;
     for (IntervalAction* part : parts) {
         if (part == nullptr) return false;
-        parts_.push_back({Ref<IntervalAction>(part), false});
+        parts_.push_back({Retained<IntervalAction>(part), false});
         longest = std::max(longest, part->getDuration());
     }
     return initWithDuration(longest);
@@ -34,7 +34,7 @@ void Spawn::update(float t) {
     const double now = static_cast<double>(t) * getDuration();
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         if (!parts_[i].running) continue;
-        const Ref<IntervalAction> action = parts_[i].action;
+        const Retained<IntervalAction> action = parts_[i].action;
         const double length = action->getDuration();
         if (t < 1.0f && now + kTimeEpsilon < length) {
             action->update(static_cast<float>(now / length));

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/action/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ class Spawn : public IntervalAction {
 
   private:
     struct Part {
-        Ref<IntervalAction> action;
+        Retained<IntervalAction> action;
         bool running = false;
     };
     std::vector<Part> parts_;

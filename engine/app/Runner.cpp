@@ -3,8 +3,8 @@
 #include "engine/action/ActionRunner.h"
 #include "engine/app/Presenter.h"
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/base/Retained.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Scheduler.h"
@@ -69,7 +69,7 @@ void Runner::step(float dt) {
     Scheduler::shared().update(dt);
     ActionRunner::shared().update(dt);
     if (drawing_ && presenter_ != nullptr && scene_ != nullptr) {
-        const Ref<Scene> shown(scene_);
+        const Retained<Scene> shown(scene_);
         presenter_->present(*shown);
     }
     ReleasePool::shared().drain();

@@ -68,7 +68,7 @@ double Value::asDouble(double fallback) const {
 
 int Value::asInt(int fallback) const {
     if (type() == Type::Int) return std::get<int>(data_);
-    if (type() == Type::Null || type() >= Type::Vector) return fallback;
+    if (type() == Type::Null || type() >= Type::List) return fallback;
     return static_cast<int>(asDouble(fallback));
 }
 
@@ -93,9 +93,9 @@ std::string Value::asString(const std::string& fallback) const {
     }
 }
 
-const ValueVector& Value::asVector() const {
-    static const ValueVector empty;
-    const auto* v = std::get_if<ValueVector>(&data_);
+const ValueList& Value::asList() const {
+    static const ValueList empty;
+    const auto* v = std::get_if<ValueList>(&data_);
     return v ? *v : empty;
 }
 
@@ -105,16 +105,16 @@ const ValueMap& Value::asMap() const {
     return v ? *v->ptr : empty;
 }
 
-const ValueMapIntKey& Value::asIntKeyMap() const {
-    static const ValueMapIntKey empty;
-    const auto* v = std::get_if<Boxed<ValueMapIntKey>>(&data_);
+const IntValueMap& Value::asIntKeyMap() const {
+    static const IntValueMap empty;
+    const auto* v = std::get_if<Boxed<IntValueMap>>(&data_);
     return v ? *v->ptr : empty;
 }
 
 // Mutable access turns a value of another type into an empty container of the asked kind.
-ValueVector& Value::asVector() {
-    if (type() != Type::Vector) data_ = ValueVector{};
-    return std::get<ValueVector>(data_);
+ValueList& Value::asList() {
+    if (type() != Type::List) data_ = ValueList{};
+    return std::get<ValueList>(data_);
 }
 
 ValueMap& Value::asMap() {
@@ -122,9 +122,9 @@ ValueMap& Value::asMap() {
     return *std::get<Boxed<ValueMap>>(data_).ptr;
 }
 
-ValueMapIntKey& Value::asIntKeyMap() {
-    if (type() != Type::IntKeyMap) data_ = Boxed<ValueMapIntKey>(ValueMapIntKey{});
-    return *std::get<Boxed<ValueMapIntKey>>(data_).ptr;
+IntValueMap& Value::asIntKeyMap() {
+    if (type() != Type::IntKeyMap) data_ = Boxed<IntValueMap>(IntValueMap{});
+    return *std::get<Boxed<IntValueMap>>(data_).ptr;
 }
 
 bool Value::operator==(const Value& other) const {
@@ -142,8 +142,8 @@ bool Value::operator==(const Value& other) const {
             return std::get<double>(data_) == std::get<double>(other.data_);
         case Type::String:
             return std::get<std::string>(data_) == std::get<std::string>(other.data_);
-        case Type::Vector:
-            return asVector() == other.asVector();
+        case Type::List:
+            return asList() == other.asList();
         case Type::Map:
             return asMap() == other.asMap();
         case Type::IntKeyMap:

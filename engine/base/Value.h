@@ -9,26 +9,26 @@
 namespace engine {
 
 class Value;
-using ValueVector = std::vector<Value>;
+using ValueList = std::vector<Value>;
 using ValueMap = std::map<std::string, Value>;
-using ValueMapIntKey = std::map<int, Value>;
+using IntValueMap = std::map<int, Value>;
 
-// The engine's tagged value: null, bool, int, float, double, string, vector, string-keyed map,
+// The engine's tagged value: null, bool, int, float, double, string, list, string-keyed map,
 // int-keyed map. Copies are deep; equality compares type and content.
 class Value {
   public:
-    enum class Type { Null, Bool, Int, Float, Double, String, Vector, Map, IntKeyMap };
+    enum class Type { Null, Bool, Int, Float, Double, String, List, Map, IntKeyMap };
 
     Value() = default;
-    Value(bool v) : data_(v) {}                                              // NOLINT
-    Value(int v) : data_(v) {}                                               // NOLINT
-    Value(float v) : data_(v) {}                                             // NOLINT
-    Value(double v) : data_(v) {}                                            // NOLINT
-    Value(const char* v) : data_(std::string(v ? v : "")) {}                 // NOLINT
-    Value(std::string v) : data_(std::move(v)) {}                            // NOLINT
-    Value(ValueVector v) : data_(std::move(v)) {}                            // NOLINT
-    Value(ValueMap v) : data_(Boxed<ValueMap>(std::move(v))) {}              // NOLINT
-    Value(ValueMapIntKey v) : data_(Boxed<ValueMapIntKey>(std::move(v))) {}  // NOLINT
+    Value(bool v) : data_(v) {}                                        // NOLINT
+    Value(int v) : data_(v) {}                                         // NOLINT
+    Value(float v) : data_(v) {}                                       // NOLINT
+    Value(double v) : data_(v) {}                                      // NOLINT
+    Value(const char* v) : data_(std::string(v ? v : "")) {}           // NOLINT
+    Value(std::string v) : data_(std::move(v)) {}                      // NOLINT
+    Value(ValueList v) : data_(std::move(v)) {}                        // NOLINT
+    Value(ValueMap v) : data_(Boxed<ValueMap>(std::move(v))) {}        // NOLINT
+    Value(IntValueMap v) : data_(Boxed<IntValueMap>(std::move(v))) {}  // NOLINT
 
     static const Value& null();
 
@@ -44,12 +44,12 @@ class Value {
     std::string asString(const std::string& fallback = "") const;
 
     // Container access: a value of another type gives an empty container.
-    const ValueVector& asVector() const;
+    const ValueList& asList() const;
     const ValueMap& asMap() const;
-    const ValueMapIntKey& asIntKeyMap() const;
-    ValueVector& asVector();
+    const IntValueMap& asIntKeyMap() const;
+    ValueList& asList();
     ValueMap& asMap();
-    ValueMapIntKey& asIntKeyMap();
+    IntValueMap& asIntKeyMap();
 
     bool operator==(const Value& other) const;
 
@@ -68,8 +68,8 @@ class Value {
         std::unique_ptr<T> ptr;
     };
 
-    std::variant<std::monostate, bool, int, float, double, std::string, ValueVector, Boxed<ValueMap>,
-                 Boxed<ValueMapIntKey>>
+    std::variant<std::monostate, bool, int, float, double, std::string, ValueList, Boxed<ValueMap>,
+                 Boxed<IntValueMap>>
         data_;
 };
 

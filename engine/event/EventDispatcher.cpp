@@ -61,39 +61,39 @@ void EventDispatcher::unregister(EventListener* listener) {
 void EventDispatcher::removeListener(EventListener* listener) {
     if (listener == nullptr || !listener->isRegistered()) return;
     // Keeps the listener alive through unregister even when this was the last reference.
-    const Ref<EventListener> keep(listener);
+    const Retained<EventListener> keep(listener);
     unregister(listener);
-    std::erase_if(listeners_, [&](const Ref<EventListener>& l) { return l.get() == listener; });
+    std::erase_if(listeners_, [&](const Retained<EventListener>& l) { return l.get() == listener; });
 }
 
 void EventDispatcher::removeListenersForNode(const Node* node) {
     if (node == nullptr || listeners_.empty()) return;
-    std::vector<Ref<EventListener>> removed;
-    std::erase_if(listeners_, [&](const Ref<EventListener>& l) {
+    std::vector<Retained<EventListener>> removed;
+    std::erase_if(listeners_, [&](const Retained<EventListener>& l) {
         if (l->node_ != node) return false;
         removed.push_back(l);
         return true;
     });
-    for (const Ref<EventListener>& l : removed)
+    for (const Retained<EventListener>& l : removed)
         unregister(l.get());
 }
 
 void EventDispatcher::removeCustomListeners(const std::string& eventName) {
-    std::vector<Ref<EventListener>> removed;
-    std::erase_if(listeners_, [&](const Ref<EventListener>& l) {
+    std::vector<Retained<EventListener>> removed;
+    std::erase_if(listeners_, [&](const Retained<EventListener>& l) {
         if (l->kind() != Event::Kind::Custom) return false;
         if (static_cast<const CustomEventListener*>(l.get())->getEventName() != eventName) return false;
         removed.push_back(l);
         return true;
     });
-    for (const Ref<EventListener>& l : removed)
+    for (const Retained<EventListener>& l : removed)
         unregister(l.get());
 }
 
 void EventDispatcher::removeAllListeners() {
-    std::vector<Ref<EventListener>> removed;
+    std::vector<Retained<EventListener>> removed;
     removed.swap(listeners_);
-    for (const Ref<EventListener>& l : removed)
+    for (const Retained<EventListener>& l : removed)
         unregister(l.get());
     touchOwners_.clear();
 }
@@ -113,7 +113,7 @@ bool EventDispatcher::isLive(const Held& held) {
 std::vector<EventDispatcher::Held> EventDispatcher::ordered(Event::Kind kind,
                                                             const std::string* customName) const {
     std::vector<Held> below, onNodes, above;
-    for (const Ref<EventListener>& l : listeners_) {
+    for (const Retained<EventListener>& l : listeners_) {
         if (l->kind() != kind) continue;
         if (customName != nullptr &&
             static_cast<const CustomEventListener*>(l.get())->getEventName() != *customName) {
@@ -152,7 +152,7 @@ void EventDispatcher::deliverInOrder(const std::vector<Held>& listeners, Event& 
     for (const Held& held : listeners) {
         if (!isLive(held)) continue;
         // The listener's node may be removed by its own callback; it stays alive until the call returns.
-        const Ref<Node> node(held.listener->node_);
+        const Retained<Node> node(held.listener->node_);
         event.currentTarget_ = node.get();
         const bool goOn = deliver(held);
         event.currentTarget_ = nullptr;

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/event/Listeners.h"
 
 namespace engine {
@@ -53,7 +53,7 @@ class EventDispatcher {
 
   private:
     struct Held {
-        Ref<EventListener> listener;
+        Retained<EventListener> listener;
         std::uint64_t registration;
     };
 
@@ -66,7 +66,7 @@ class EventDispatcher {
     template <class Deliver>
     void deliverInOrder(const std::vector<Held>& listeners, Event& event, Deliver deliver);
 
-    std::vector<Ref<EventListener>> listeners_;
+    std::vector<Retained<EventListener>> listeners_;
     std::unordered_map<int, std::vector<Held>> touchOwners_;
     std::uint64_t nextRegistration_ = 1;
     int depth_ = 0;

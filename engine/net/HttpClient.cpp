@@ -42,7 +42,7 @@ void HttpClient::send(HttpRequest* request) {
 void HttpClient::start(HttpRequest* request, HttpSendMode mode) {
     if (request == nullptr) return;
     const std::uint64_t id = nextId_++;
-    unfinished_.emplace(id, Ref<HttpRequest>(request));
+    unfinished_.emplace(id, Retained<HttpRequest>(request));
     HttpTransfer transfer{id, request->url(), request->tag(), mode};
     std::weak_ptr<HttpClient*> client = self_;
     transport()->start(transfer, [client, id](HttpResult result) {
@@ -55,7 +55,7 @@ void HttpClient::start(HttpRequest* request, HttpSendMode mode) {
 void HttpClient::finish(std::uint64_t id, HttpResult result) {
     const auto it = unfinished_.find(id);
     if (it == unfinished_.end()) return;
-    Ref<HttpRequest> request = std::move(it->second);
+    Retained<HttpRequest> request = std::move(it->second);
     unfinished_.erase(it);
     HttpResponse response(request.get(), std::move(result));
     // A copy: the callback may replace the request's completion or drop the last reference to it.

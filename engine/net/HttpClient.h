@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpTransport.h"
 
@@ -42,7 +42,7 @@ class HttpClient {
     void finish(std::uint64_t id, HttpResult result);
 
     std::shared_ptr<HttpTransport> transport_;
-    std::unordered_map<std::uint64_t, Ref<HttpRequest>> unfinished_;
+    std::unordered_map<std::uint64_t, Retained<HttpRequest>> unfinished_;
     std::uint64_t nextId_ = 1;
     // Completions reach the client only through this token, so they are harmless once it is gone.
     std::shared_ptr<HttpClient*> self_;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Object.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 
 namespace engine {
 
@@ -44,7 +44,7 @@ class HttpRequest : public Object {
     std::string tag_;
     HttpCompletion completion_;
     void* userData_ = nullptr;
-    Ref<Object> userObject_;
+    Retained<Object> userObject_;
     const void* owner_ = nullptr;
 };
 

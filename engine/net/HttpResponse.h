@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpTransport.h"
 
@@ -23,7 +23,7 @@ class HttpResponse {
     const std::string& errorText() const { return result_.error; }
 
   private:
-    Ref<HttpRequest> request_;
+    Retained<HttpRequest> request_;
     HttpResult result_;
 };
 

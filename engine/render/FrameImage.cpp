@@ -9,7 +9,7 @@
 
 namespace engine {
 
-Color4B FrameImage::pixel(int x, int y) const {
+Rgba FrameImage::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const std::size_t at =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;

@@ -16,7 +16,7 @@ struct FrameImage {
 
     bool empty() const { return width <= 0 || height <= 0; }
     // (x, y) counted from the top-left pixel; transparent black outside the image.
-    Color4B pixel(int x, int y) const;
+    Rgba pixel(int x, int y) const;
     // Writes a PNG through a temporary file so a reader never sees half a picture.
     bool savePng(const std::string& path) const;
 };

@@ -168,7 +168,7 @@ FrameImage RenderSurface::readFrame() const {
     return image;
 }
 
-Color4B RenderSurface::readPixel(int x, int y) const {
+Rgba RenderSurface::readPixel(int x, int y) const {
     std::uint8_t rgba[4] = {0, 0, 0, 0};
     const SDL_Rect one{x, y, 1, 1};
     if (frame_ != nullptr) SDL_SetRenderTarget(renderer_, frame_);

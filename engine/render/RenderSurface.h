@@ -45,12 +45,12 @@ class RenderSurface : public Presenter {
     FrameImage readFrame() const;
     bool saveScreenshot(const std::string& path) const { return readFrame().savePng(path); }
     // One pixel of the last frame, counted from the top-left; waits for drawing to finish.
-    Color4B readPixel(int x, int y) const;
+    Rgba readPixel(int x, int y) const;
 
     // "opengl", "opengles2" or "software".
     const std::string& backendName() const { return backendName_; }
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    void setClearColor(Color4B color) { clearColor_ = color; }
+    void setClearColor(Rgba color) { clearColor_ = color; }
     std::size_t uploadedTextureCount() const;
 
   private:
@@ -70,7 +70,7 @@ class RenderSurface : public Presenter {
     std::string backendName_;
     int width_ = 0;
     int height_ = 0;
-    Color4B clearColor_{0, 0, 0, 255};
+    Rgba clearColor_{0, 0, 0, 255};
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ DrawState childState(const Node& node, const Node* parent, const DrawState& pare
     if (parent != nullptr && parent->isCascadeOpacityEnabled())
         state.opacity = multiply(state.opacity, parentState.opacity);
     if (parent != nullptr && parent->isCascadeColorEnabled()) {
-        const Color3B p = parentState.color;
+        const Rgb p = parentState.color;
         state.color = {multiply(state.color.r, p.r), multiply(state.color.g, p.g),
                        multiply(state.color.b, p.b)};
     }

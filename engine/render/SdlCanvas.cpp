@@ -9,7 +9,7 @@
 
 namespace engine {
 namespace {
-SDL_Color sdlColor(Color4B c) {
+SDL_Color sdlColor(Rgba c) {
     return {c.r, c.g, c.b, c.a};
 }
 
@@ -114,7 +114,7 @@ void SdlCanvas::addQuad(const SDL_FPoint (&corners)[4], const SDL_Color (&colors
         indices_.push_back(base + offset);
 }
 
-void SdlCanvas::drawTexture(const TexturedQuad& quad, const Transform& toWorld, Color4B tint) {
+void SdlCanvas::drawTexture(const TexturedQuad& quad, const Transform& toWorld, Rgba tint) {
     if (quad.texture == nullptr || tint.a == 0) return;
     SDL_Texture* texture = upload(*quad.texture);
     if (texture == nullptr) return;
@@ -137,12 +137,11 @@ void SdlCanvas::drawTexture(const TexturedQuad& quad, const Transform& toWorld, 
     addQuad(corners, colors, uv);
 }
 
-void SdlCanvas::fillRect(const Rect& rect, const Transform& toWorld, Color4B color) {
+void SdlCanvas::fillRect(const Rect& rect, const Transform& toWorld, Rgba color) {
     fillVerticalGradient(rect, toWorld, color, color);
 }
 
-void SdlCanvas::fillVerticalGradient(const Rect& rect, const Transform& toWorld, Color4B top,
-                                     Color4B bottom) {
+void SdlCanvas::fillVerticalGradient(const Rect& rect, const Transform& toWorld, Rgba top, Rgba bottom) {
     if (top.a == 0 && bottom.a == 0) return;
     // Opaque fills need not read what is under them.
     useBatch(nullptr, top.a == 255 && bottom.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -154,7 +153,7 @@ void SdlCanvas::fillVerticalGradient(const Rect& rect, const Transform& toWorld,
     addQuad(corners, colors, uv);
 }
 
-void SdlCanvas::drawSegment(Vec2 from, Vec2 to, float radius, const Transform& toWorld, Color4B color) {
+void SdlCanvas::drawSegment(Vec2 from, Vec2 to, float radius, const Transform& toWorld, Rgba color) {
     if (radius <= 0 || color.a == 0) return;
     useBatch(nullptr, SDL_BLENDMODE_BLEND);
     const Vec2 delta = to - from;

@@ -25,11 +25,10 @@ class SdlCanvas : public Canvas {
     void beginFrame(int width, int height);
     void endFrame();
 
-    void drawTexture(const TexturedQuad& quad, const Transform& toWorld, Color4B tint) override;
-    void fillRect(const Rect& rect, const Transform& toWorld, Color4B color) override;
-    void fillVerticalGradient(const Rect& rect, const Transform& toWorld, Color4B top,
-                              Color4B bottom) override;
-    void drawSegment(Vec2 from, Vec2 to, float radius, const Transform& toWorld, Color4B color) override;
+    void drawTexture(const TexturedQuad& quad, const Transform& toWorld, Rgba tint) override;
+    void fillRect(const Rect& rect, const Transform& toWorld, Rgba color) override;
+    void fillVerticalGradient(const Rect& rect, const Transform& toWorld, Rgba top, Rgba bottom) override;
+    void drawSegment(Vec2 from, Vec2 to, float radius, const Transform& toWorld, Rgba color) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     Rect currentClip() const override;

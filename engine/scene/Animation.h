@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/SpriteFrame.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ class Animation : public Object {
     void addSpriteFrame(SpriteFrame* frame);
     // Adds the whole picture of a content file; false when it cannot be loaded.
     bool addSpriteFrameWithFile(const std::string& file);
-    const std::vector<Ref<SpriteFrame>>& getFrames() const { return frames_; }
+    const std::vector<Retained<SpriteFrame>>& getFrames() const { return frames_; }
 
     void setDelayPerUnit(float seconds) { delayPerUnit_ = seconds; }
     float getDelayPerUnit() const { return delayPerUnit_; }
@@ -32,7 +32,7 @@ class Animation : public Object {
     float getDuration() const { return delayPerUnit_ * static_cast<float>(frames_.size() * loops_); }
 
   private:
-    std::vector<Ref<SpriteFrame>> frames_;
+    std::vector<Retained<SpriteFrame>> frames_;
     float delayPerUnit_ = 0;
     unsigned loops_ = 1;
     bool restoreOriginalFrame_ = false;
@@ -49,7 +49,7 @@ class AnimationCache {
     void removeAllAnimations();
 
   private:
-    std::unordered_map<std::string, Ref<Animation>> animations_;
+    std::unordered_map<std::string, Retained<Animation>> animations_;
 };
 
 }  // namespace engine

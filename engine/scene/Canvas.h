@@ -13,11 +13,11 @@ class Texture;
 struct DrawState {
     Transform toWorld;
     std::uint8_t opacity = 255;
-    Color3B color;
+    Rgb color;
 
-    Color4B tint() const { return {color, opacity}; }
+    Rgba tint() const { return {color, opacity}; }
     // A colour of the node's own (a fill, a line) as shown under the node's tint and opacity.
-    Color4B shade(Color4B own) const {
+    Rgba shade(Rgba own) const {
         return {static_cast<std::uint8_t>(own.r * color.r / 255),
                 static_cast<std::uint8_t>(own.g * color.g / 255),
                 static_cast<std::uint8_t>(own.b * color.b / 255),
@@ -41,12 +41,11 @@ class Canvas {
   public:
     virtual ~Canvas() = default;
 
-    virtual void drawTexture(const TexturedQuad& quad, const Transform& toWorld, Color4B tint) = 0;
-    virtual void fillRect(const Rect& rect, const Transform& toWorld, Color4B color) = 0;
-    virtual void fillVerticalGradient(const Rect& rect, const Transform& toWorld, Color4B top,
-                                      Color4B bottom) = 0;
+    virtual void drawTexture(const TexturedQuad& quad, const Transform& toWorld, Rgba tint) = 0;
+    virtual void fillRect(const Rect& rect, const Transform& toWorld, Rgba color) = 0;
+    virtual void fillVerticalGradient(const Rect& rect, const Transform& toWorld, Rgba top, Rgba bottom) = 0;
     // A line of the given half-width with round caps; from == to draws a dot.
-    virtual void drawSegment(Vec2 from, Vec2 to, float radius, const Transform& toWorld, Color4B color) = 0;
+    virtual void drawSegment(Vec2 from, Vec2 to, float radius, const Transform& toWorld, Rgba color) = 0;
     // Restricts drawing to a world rectangle, intersected with the current clip.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;

@@ -4,11 +4,11 @@
 
 namespace engine {
 
-void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4B color) {
+void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Rgba color) {
     if (radius > 0) segments_.push_back({from, to, radius, color});
 }
 
-void DrawNode::drawDot(Vec2 center, float radius, Color4B color) {
+void DrawNode::drawDot(Vec2 center, float radius, Rgba color) {
     drawSegment(center, center, radius, color);
 }
 

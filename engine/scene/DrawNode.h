@@ -12,8 +12,8 @@ class DrawNode : public Node {
     static DrawNode* create() { return createInitialized<DrawNode>(); }
 
     // A line of half-width `radius` with round ends.
-    void drawSegment(Vec2 from, Vec2 to, float radius, Color4B color);
-    void drawDot(Vec2 center, float radius, Color4B color);
+    void drawSegment(Vec2 from, Vec2 to, float radius, Rgba color);
+    void drawDot(Vec2 center, float radius, Rgba color);
     void clear() { segments_.clear(); }
     std::size_t getSegmentCount() const { return segments_.size(); }
 
@@ -24,7 +24,7 @@ class DrawNode : public Node {
         Vec2 from;
         Vec2 to;
         float radius;
-        Color4B color;
+        Rgba color;
     };
     std::vector<Segment> segments_;
 };

@@ -65,7 +65,7 @@ void Label::setString(const std::string& text) {
     relayout();
 }
 
-void Label::setTextColor(Color4B color) {
+void Label::setTextColor(Rgba color) {
     setColor(color.rgb());
     setOpacity(color.a);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TextLayout.h"
 #include "engine/scene/Texture.h"
@@ -35,7 +35,7 @@ class Label : public Node {
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     float getFontSize() const { return fontSize_; }
-    void setTextColor(Color4B color);
+    void setTextColor(Rgba color);
 
     // Wrapping width for text without fixed dimensions; 0 wraps only at line feeds.
     void setMaxLineWidth(float width);
@@ -66,7 +66,7 @@ class Label : public Node {
     TextHAlignment horizontal_ = TextHAlignment::Left;
     TextVAlignment vertical_ = TextVAlignment::Top;
     std::unique_ptr<TextLayout> layout_;
-    Ref<Texture> texture_;
+    Retained<Texture> texture_;
     bool textureStale_ = true;
 };
 

@@ -15,15 +15,15 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create(Color4B color) {
+LayerColor* LayerColor::create(Rgba color) {
     return createInitialized<LayerColor>(color, windowSize());
 }
 
-LayerColor* LayerColor::create(Color4B color, float width, float height) {
+LayerColor* LayerColor::create(Rgba color, float width, float height) {
     return createInitialized<LayerColor>(color, Size(width, height));
 }
 
-bool LayerColor::init(Color4B color, Size size) {
+bool LayerColor::init(Rgba color, Size size) {
     setContentSize(size);
     setColor(color.rgb());
     setOpacity(color.a);
@@ -35,15 +35,15 @@ void LayerColor::draw(Canvas& canvas, const DrawState& state) {
     canvas.fillRect({0, 0, size.width, size.height}, state.toWorld, state.tint());
 }
 
-LayerGradient* LayerGradient::create(Color4B start, Color4B end) {
+LayerGradient* LayerGradient::create(Rgba start, Rgba end) {
     return createInitialized<LayerGradient>(start, end, windowSize());
 }
 
-LayerGradient* LayerGradient::create(Color4B start, Color4B end, Size size) {
+LayerGradient* LayerGradient::create(Rgba start, Rgba end, Size size) {
     return createInitialized<LayerGradient>(start, end, size);
 }
 
-bool LayerGradient::init(Color4B start, Color4B end, Size size) {
+bool LayerGradient::init(Rgba start, Rgba end, Size size) {
     setContentSize(size);
     start_ = start;
     end_ = end;

@@ -14,10 +14,10 @@ class Layer : public Node {
 // A layer filled with one colour; the colour's alpha is the node's opacity.
 class LayerColor : public Layer {
   public:
-    static LayerColor* create(Color4B color);
-    static LayerColor* create(Color4B color, float width, float height);
+    static LayerColor* create(Rgba color);
+    static LayerColor* create(Rgba color, float width, float height);
     using Layer::init;
-    bool init(Color4B color, Size size);
+    bool init(Rgba color, Size size);
 
     void draw(Canvas& canvas, const DrawState& state) override;
     bool drawsWithinContent() const override { return true; }
@@ -26,22 +26,22 @@ class LayerColor : public Layer {
 // A layer filled with a vertical gradient from `start` at the top to `end` at the bottom.
 class LayerGradient : public Layer {
   public:
-    static LayerGradient* create(Color4B start, Color4B end);
-    static LayerGradient* create(Color4B start, Color4B end, Size size);
+    static LayerGradient* create(Rgba start, Rgba end);
+    static LayerGradient* create(Rgba start, Rgba end, Size size);
     using Layer::init;
-    bool init(Color4B start, Color4B end, Size size);
+    bool init(Rgba start, Rgba end, Size size);
 
-    void setStartColor(Color4B color) { start_ = color; }
-    void setEndColor(Color4B color) { end_ = color; }
-    Color4B getStartColor() const { return start_; }
-    Color4B getEndColor() const { return end_; }
+    void setStartColor(Rgba color) { start_ = color; }
+    void setEndColor(Rgba color) { end_ = color; }
+    Rgba getStartColor() const { return start_; }
+    Rgba getEndColor() const { return end_; }
 
     void draw(Canvas& canvas, const DrawState& state) override;
     bool drawsWithinContent() const override { return true; }
 
   private:
-    Color4B start_;
-    Color4B end_;
+    Rgba start_;
+    Rgba end_;
 };
 
 }  // namespace engine

@@ -71,7 +71,7 @@ void NineSliceSprite::draw(Canvas& canvas, const DrawState& state) {
     const Bands dstX = destinationBands(srcX, size.width);
     // Picture rows run top-down while node space runs bottom-up: row band 0 is the top.
     const Bands dstYDown = destinationBands(srcY, size.height);
-    const Color4B tint = state.tint();
+    const Rgba tint = state.tint();
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const float dw = dstX.cut[col + 1] - dstX.cut[col];

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Texture.h"
 
@@ -29,7 +29,7 @@ class NineSliceSprite : public Node {
     bool drawsWithinContent() const override { return true; }
 
   private:
-    Ref<Texture> texture_;
+    Retained<Texture> texture_;
     Rect insets_;
 };
 

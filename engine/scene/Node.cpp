@@ -37,7 +37,7 @@ std::uint8_t Node::displayedOpacity() const {
     return static_cast<std::uint8_t>(value);
 }
 
-Color3B Node::displayedColor() const {
+Rgb Node::displayedColor() const {
     unsigned r = color_.r, g = color_.g, b = color_.b;
     for (const Node* p = parent_; p != nullptr && p->cascadeColor_; p = p->parent_) {
         r = r * p->color_.r / 255;

@@ -50,15 +50,15 @@ class Node : public Object {
     bool isVisible() const { return visible_; }
     virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
     std::uint8_t getOpacity() const { return opacity_; }
-    virtual void setColor(Color3B color) { color_ = color; }
-    Color3B getColor() const { return color_; }
+    virtual void setColor(Rgb color) { color_ = color; }
+    Rgb getColor() const { return color_; }
     // When on, the children's displayed opacity / colour is multiplied by this node's.
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     std::uint8_t displayedOpacity() const;
-    Color3B displayedColor() const;
+    Rgb displayedColor() const;
 
     // Identity
     void setTag(int tag) { tag_ = tag; }
@@ -137,7 +137,7 @@ class Node : public Object {
     float scaleX_ = 1, scaleY_ = 1;
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
-    Color3B color_;
+    Rgb color_;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     int tag_ = kNoTag;

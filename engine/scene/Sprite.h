@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 
@@ -41,9 +41,9 @@ class Sprite : public Node {
     bool drawsWithinContent() const override { return true; }
 
   private:
-    Ref<Texture> texture_;
+    Retained<Texture> texture_;
     Rect rect_;
-    Ref<SpriteFrame> frame_;
+    Retained<SpriteFrame> frame_;
     bool flippedX_ = false;
     bool flippedY_ = false;
 };

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -21,7 +21,7 @@ class SpriteFrame : public Object {
     const Rect& getRect() const { return rect_; }
 
   private:
-    Ref<Texture> texture_;
+    Retained<Texture> texture_;
     Rect rect_;
 };
 
@@ -37,7 +37,7 @@ class SpriteFrameCache {
     void removeAllSpriteFrames();
 
   private:
-    std::unordered_map<std::string, Ref<SpriteFrame>> frames_;
+    std::unordered_map<std::string, Retained<SpriteFrame>> frames_;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ class TextureCache {
     std::size_t size() const { return textures_.size(); }
 
   private:
-    std::unordered_map<std::string, Ref<Texture>> textures_;
+    std::unordered_map<std::string, Retained<Texture>> textures_;
 };
 
 }  // namespace engine

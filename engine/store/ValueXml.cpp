@@ -24,7 +24,7 @@ void appendDict(pugi::xml_node parent, const ValueMap& map) {
     }
 }
 
-void appendIntKeyDict(pugi::xml_node parent, const ValueMapIntKey& map) {
+void appendIntKeyDict(pugi::xml_node parent, const IntValueMap& map) {
     ValueMap keyed;
     for (const auto& [key, value] : map)
         keyed.emplace(std::to_string(key), value);
@@ -55,9 +55,9 @@ void appendValue(pugi::xml_node parent, const Value& value) {
         case Value::Type::String:
             parent.append_child("string").text().set(value.asString().c_str());
             break;
-        case Value::Type::Vector: {
+        case Value::Type::List: {
             pugi::xml_node array = parent.append_child("array");
-            for (const Value& item : value.asVector()) {
+            for (const Value& item : value.asList()) {
                 if (!item.isNull()) appendValue(array, item);
             }
             break;
@@ -109,7 +109,7 @@ Value readValue(pugi::xml_node node) {
     if (name == "false") return Value(false);
     if (name == "dict") return Value(readDict(node));
     if (name == "array") {
-        ValueVector items;
+        ValueList items;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             Value item = readValue(child);

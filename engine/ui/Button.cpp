@@ -223,7 +223,7 @@ void Button::setTitleFontSize(float size) {
     replaceTitle(label);
 }
 
-void Button::setTitleColor(Color3B color) {
+void Button::setTitleColor(Rgb color) {
     titleColor_ = color;
     title_->setColor(color);
 }

@@ -45,8 +45,8 @@ class Button : public Widget {
     const std::string& getTitleFontName() const { return titleFont_; }
     void setTitleFontSize(float size);
     float getTitleFontSize() const { return titleFontSize_; }
-    void setTitleColor(Color3B color);
-    Color3B getTitleColor() const { return titleColor_; }
+    void setTitleColor(Rgb color);
+    Rgb getTitleColor() const { return titleColor_; }
     Label* getTitleLabel() const { return title_; }
 
     // While pressed the button grows to 1 + zoom scale.
@@ -92,7 +92,7 @@ class Button : public Widget {
     Label* title_ = nullptr;
     std::string titleFont_ = Label::kFallbackFont;
     float titleFontSize_ = kDefaultTitleFontSize;
-    Color3B titleColor_ = Color3B::white();
+    Rgb titleColor_ = Rgb::white();
     bool scale9Enabled_ = false;
     Rect capInsets_;
     Size requestedSize_;

@@ -6,8 +6,8 @@
 namespace engine {
 namespace {
 // The background darkens a little while pressed and greys out while disabled.
-constexpr Color3B kPressedTint{200, 200, 200};
-constexpr Color3B kDisabledTint{150, 150, 150};
+constexpr Rgb kPressedTint{200, 200, 200};
+constexpr Rgb kDisabledTint{150, 150, 150};
 }  // namespace
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& cross) {
@@ -41,7 +41,7 @@ void CheckBox::setSelected(bool selected) {
 
 void CheckBox::onTouchEnded(Touch* touch, TouchEvent* event) {
     const bool tapped = isHighlighted() && !isTouchCancelled();
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     Widget::onTouchEnded(touch, event);
     if (!tapped) return;
     setSelected(!selected_);
@@ -52,7 +52,7 @@ void CheckBox::onTouchEnded(Touch* touch, TouchEvent* event) {
 }
 
 void CheckBox::onPressStateChangedToNormal() {
-    background_->setColor(Color3B::white());
+    background_->setColor(Rgb::white());
 }
 
 void CheckBox::onPressStateChangedToPressed() {

@@ -11,7 +11,7 @@ bool Layout::init() {
 }
 
 void Layout::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     Widget::interceptTouchEvent(type, sender, touch);
     switch (type) {
         case TouchEventType::Began:

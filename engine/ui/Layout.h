@@ -18,8 +18,8 @@ class Layout : public Widget {
     bool clipsChildren() const override { return clipping_; }
 
     // Filled behind the children; fully transparent (the default) draws nothing.
-    void setBackgroundColor(Color4B color) { background_ = color; }
-    Color4B getBackgroundColor() const { return background_; }
+    void setBackgroundColor(Rgba color) { background_ = color; }
+    Rgba getBackgroundColor() const { return background_; }
 
     // Points a child's touch may move from where it began before the layout cancels it and
     // onChildDragged takes over; 0 (the default) never cancels.
@@ -35,7 +35,7 @@ class Layout : public Widget {
 
   private:
     bool clipping_ = false;
-    Color4B background_{0, 0, 0, 0};
+    Rgba background_{0, 0, 0, 0};
     float childDragCancelDistance_ = 0;
     Widget* draggedChild_ = nullptr;  // the child whose touch this layout took over
 };

@@ -158,7 +158,7 @@ bool OnOffSwitch::onTouchBegan(Touch* touch, TouchEvent* event) {
 
 void OnOffSwitch::onTouchMoved(Touch* touch, TouchEvent* event) {
     const bool wasCancelled = isTouchCancelled();
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     Widget::onTouchMoved(touch, event);
     if (isTouchCancelled()) {
         // Taken over by an ancestor (a list that scrolls): back to the state it had.
@@ -179,7 +179,7 @@ void OnOffSwitch::onTouchMoved(Touch* touch, TouchEvent* event) {
 void OnOffSwitch::onTouchEnded(Touch* touch, TouchEvent* event) {
     const bool cancelled = isTouchCancelled();
     const bool tapped = isHighlighted();
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     Widget::onTouchEnded(touch, event);
     if (cancelled) return;
     if (dragging_) {
@@ -190,7 +190,7 @@ void OnOffSwitch::onTouchEnded(Touch* touch, TouchEvent* event) {
 }
 
 void OnOffSwitch::onTouchCancelled(Touch* touch, TouchEvent* event) {
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     Widget::onTouchCancelled(touch, event);
     settle(on_, false);
 }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Texture.h"
 #include "engine/ui/Widget.h"
 
@@ -58,9 +58,9 @@ class OnOffSwitch : public Widget {
     void redrawTrack();
     float thumbTravel() const;
 
-    Ref<Texture> mask_;
-    Ref<Texture> onPicture_;
-    Ref<Texture> offPicture_;
+    Retained<Texture> mask_;
+    Retained<Texture> onPicture_;
+    Retained<Texture> offPicture_;
     Sprite* track_ = nullptr;
     Sprite* thumb_ = nullptr;
     bool on_ = false;

@@ -299,7 +299,7 @@ void ScrollView::dropTracking() {
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     Widget::interceptTouchEvent(type, sender, touch);
     if (!isTouchEnabled() || sender == this) return;
     switch (type) {
@@ -323,19 +323,19 @@ bool ScrollView::onTouchBegan(Touch* touch, TouchEvent* event) {
 }
 
 void ScrollView::onTouchMoved(Touch* touch, TouchEvent* event) {
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     Widget::onTouchMoved(touch, event);
     moveTracking(touch, nullptr);
 }
 
 void ScrollView::onTouchEnded(Touch* touch, TouchEvent* event) {
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     Widget::onTouchEnded(touch, event);
     endTracking(touch, nullptr);
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, TouchEvent* event) {
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     Widget::onTouchCancelled(touch, event);
     endTracking(touch, nullptr);
 }

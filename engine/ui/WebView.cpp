@@ -108,7 +108,7 @@ void WebView::setTextFontSize(float size) {
     layoutText();
 }
 
-void WebView::setTextColor(Color3B color) {
+void WebView::setTextColor(Rgb color) {
     textColor_ = color;
     for (Node* label : scroll_->getInnerContainer()->getChildren())
         label->setColor(color);

@@ -48,8 +48,8 @@ class WebView : public Node {
 
     void setTextFontSize(float size);
     float getTextFontSize() const { return fontSize_; }
-    void setTextColor(Color3B color);
-    void setBackgroundColor(Color4B color) { background_ = color; }
+    void setTextColor(Rgb color);
+    void setBackgroundColor(Rgba color) { background_ = color; }
 
     // The paragraphs of the page shown now.
     const std::vector<std::string>& getParagraphs() const { return paragraphs_; }
@@ -72,8 +72,8 @@ class WebView : public Node {
     std::uint64_t load_ = 0;  // numbers the loads, so a stale answer is ignored
     std::vector<std::string> paragraphs_;
     float fontSize_ = kDefaultFontSize;
-    Color3B textColor_{50, 50, 50};
-    Color4B background_{255, 255, 255, 255};
+    Rgb textColor_{50, 50, 50};
+    Rgba background_{255, 255, 255, 255};
     Callback started_;
     Callback finished_;
     Callback failed_;

@@ -151,7 +151,7 @@ bool Widget::onTouchBegan(Touch* touch, TouchEvent*) {
     if (!enabled_ || !touchEnabled_ || (isTouchHeld() && heldTouchId_ != touch->getId())) return false;
     const Vec2 point = touch->getLocation();
     if (!hitTest(point) || !isInsideClippingAncestors(point)) return false;
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     heldTouchId_ = touch->getId();
     touchCancelled_ = false;
     touchBegan_ = touchMoved_ = point;
@@ -164,7 +164,7 @@ bool Widget::onTouchBegan(Touch* touch, TouchEvent*) {
 
 void Widget::onTouchMoved(Touch* touch, TouchEvent*) {
     if (touch->getId() != heldTouchId_) return;
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     touchMoved_ = touch->getLocation();
     propagateToAncestor(TouchEventType::Moved, touch);
     if (touchCancelled_ || !isTouchHeld()) return;
@@ -174,7 +174,7 @@ void Widget::onTouchMoved(Touch* touch, TouchEvent*) {
 
 void Widget::onTouchEnded(Touch* touch, TouchEvent*) {
     if (touch->getId() != heldTouchId_) return;
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     touchEnded_ = touch->getLocation();
     propagateToAncestor(TouchEventType::Ended, touch);
     const bool cancelled = touchCancelled_;
@@ -188,7 +188,7 @@ void Widget::onTouchEnded(Touch* touch, TouchEvent*) {
 
 void Widget::onTouchCancelled(Touch* touch, TouchEvent*) {
     if (touch->getId() != heldTouchId_) return;
-    const Ref<Node> keep(this);
+    const Retained<Node> keep(this);
     touchEnded_ = touch->getLocation();
     propagateToAncestor(TouchEventType::Canceled, touch);
     const bool cancelled = touchCancelled_;

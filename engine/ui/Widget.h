@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/event/Listeners.h"
 #include "engine/scene/Node.h"
 
@@ -100,7 +100,7 @@ class Widget : public Node {
     Vec2 touchMoved_;
     Vec2 touchEnded_;
     TouchCallback touchCallback_;
-    Ref<TouchListener> listener_;
+    Retained<TouchListener> listener_;
 };
 
 }  // namespace engine

@@ -23,14 +23,14 @@ constexpr float kMargin = 8;
 constexpr float kCaptionHeight = 76;
 constexpr float kChecker = 12;
 constexpr float kLargestEnlargement = 4;
-constexpr engine::Color4B kPage{255, 255, 255, 255};
-constexpr engine::Color4B kCheckerLight{214, 214, 220, 255};
-constexpr engine::Color4B kCheckerDark{168, 168, 178, 255};
-constexpr engine::Color3B kCaption{30, 30, 30};
-constexpr engine::Color3B kMissing{200, 0, 0};
+constexpr engine::Rgba kPage{255, 255, 255, 255};
+constexpr engine::Rgba kCheckerLight{214, 214, 220, 255};
+constexpr engine::Rgba kCheckerDark{168, 168, 178, 255};
+constexpr engine::Rgb kCaption{30, 30, 30};
+constexpr engine::Rgb kMissing{200, 0, 0};
 
 // Centred text; nothing when the font cannot be opened.
-void addCaption(engine::Node& parent, const std::string& text, float size, engine::Color3B color, float width,
+void addCaption(engine::Node& parent, const std::string& text, float size, engine::Rgb color, float width,
                 engine::Vec2 centre) {
     engine::Label* label = engine::Label::createWithTTF(text, engine::Label::kFallbackFont, size, {width, 0},
                                                         engine::TextHAlignment::Center);

@@ -146,8 +146,7 @@ testing_support::Outcome reachSignFirst(testing_support::AppDriver& driver) {
 testing_support::Outcome reachSignSecond(testing_support::AppDriver& driver) {
     return reachAccountScreen(
         driver, tolvar::ZKID_SIGN_SECOND,
-        engine::ValueMapIntKey{{1, engine::Value("13800138000")}, {2, engine::Value("123456")}},
-        "设置登录密码");
+        engine::IntValueMap{{1, engine::Value("13800138000")}, {2, engine::Value("123456")}}, "设置登录密码");
 }
 
 testing_support::Outcome reachSignThird(testing_support::AppDriver& driver) {

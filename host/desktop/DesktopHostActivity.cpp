@@ -104,7 +104,7 @@ void DesktopHostActivity::showShareMenu(const std::vector<int>& platforms, const
 void DesktopHostActivity::showCustomEditTextDialog(const tolvar::EditTextDialogRequest& request) {
     const auto colour = [](float r, float g, float b) {
         const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); };
-        return engine::Color3B{byte(r), byte(g), byte(b)};
+        return engine::Rgb{byte(r), byte(g), byte(b)};
     };
     TextEntryDialog::Request dialog;
     dialog.text = request.text;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/bridge/HostActivity.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Node.h"
 
 namespace host {
@@ -38,7 +38,7 @@ class DesktopHostActivity : public tolvar::HostActivity {
 
     std::string version_;
     std::string lastNotice_;
-    engine::Ref<engine::Node> shownNotice_;
+    engine::Retained<engine::Node> shownNotice_;
 };
 
 }  // namespace host

@@ -8,7 +8,7 @@
 namespace host {
 namespace {
 
-constexpr engine::Color4B kBackground{241, 241, 241, 255};
+constexpr engine::Rgba kBackground{241, 241, 241, 255};
 
 // Stands in for the app until its library provides an entry: a plain scene that still takes
 // frames, input and life-cycle changes.

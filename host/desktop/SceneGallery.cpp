@@ -12,7 +12,7 @@
 namespace host {
 namespace {
 
-constexpr engine::Color3B kText{40, 40, 40};
+constexpr engine::Rgb kText{40, 40, 40};
 
 class ClippingArea : public engine::Node {
   public:

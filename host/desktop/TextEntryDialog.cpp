@@ -18,10 +18,10 @@ namespace {
 
 // Above everything the app and the host's notices draw.
 constexpr int kOverlayZOrder = 100001;
-constexpr engine::Color4B kShade{0, 0, 0, 60};
-constexpr engine::Color4B kBoxColour{255, 255, 255, 255};
-constexpr engine::Color4B kBorderColour{12, 94, 196, 255};
-constexpr engine::Color4B kCompositionColour{12, 94, 196, 255};
+constexpr engine::Rgba kShade{0, 0, 0, 60};
+constexpr engine::Rgba kBoxColour{255, 255, 255, 255};
+constexpr engine::Rgba kBorderColour{12, 94, 196, 255};
+constexpr engine::Rgba kCompositionColour{12, 94, 196, 255};
 constexpr float kBorder = 2;
 constexpr float kInset = 10;
 constexpr const char* kFont = "Arial";

@@ -6,7 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Layer.h"
 
 union SDL_Event;
@@ -32,9 +32,9 @@ class TextEntryDialog {
         std::string placeHolder;
         // Window pixels, the corner at the top-left.
         engine::Rect rect;
-        engine::Color3B textColor;
+        engine::Rgb textColor;
         float textFontSize = 0;
-        engine::Color3B placeHolderColor;
+        engine::Rgb placeHolderColor;
         float placeHolderFontSize = 0;
         int inputMode = 6;
         bool password = false;
@@ -94,8 +94,8 @@ class TextEntryDialog {
     std::uint64_t generation_ = 0;
     std::string text_;
     std::string composition_;
-    engine::Ref<engine::LayerColor> overlay_;
-    engine::Ref<engine::LayerColor> box_;
+    engine::Retained<engine::LayerColor> overlay_;
+    engine::Retained<engine::LayerColor> box_;
     engine::Label* textLabel_ = nullptr;
     engine::Label* placeHolderLabel_ = nullptr;
 };

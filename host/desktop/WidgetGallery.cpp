@@ -14,10 +14,10 @@
 namespace host {
 namespace {
 
-constexpr engine::Color3B kText{40, 40, 40};
+constexpr engine::Rgb kText{40, 40, 40};
 
 void addText(engine::Node& parent, const std::string& text, float size, engine::Vec2 at,
-             engine::Vec2 anchor = {0, 0.5f}, engine::Color3B color = kText) {
+             engine::Vec2 anchor = {0, 0.5f}, engine::Rgb color = kText) {
     engine::Label* label = engine::Label::createWithTTF(text, engine::Label::kFallbackFont, size);
     if (label == nullptr) return;
     label->setColor(color);
@@ -64,8 +64,8 @@ void addScrollView(engine::Node& parent, engine::Rect rect, float s) {
     scroll->setInnerContainerSize({rect.size.width, rowHeight * kRows});
     engine::Node* inner = scroll->getInnerContainer();
     for (int row = 0; row < kRows; ++row) {
-        const engine::Color4B shade =
-            row % 2 == 0 ? engine::Color4B{255, 255, 255, 255} : engine::Color4B{250, 236, 234, 255};
+        const engine::Rgba shade =
+            row % 2 == 0 ? engine::Rgba{255, 255, 255, 255} : engine::Rgba{250, 236, 234, 255};
         engine::LayerColor* line = engine::LayerColor::create(shade, rect.size.width, rowHeight);
         line->setPosition(0, rowHeight * static_cast<float>(kRows - 1 - row));
         inner->addChild(line);

@@ -5,7 +5,7 @@
 
 #include "engine/app/Runner.h"
 #include "engine/base/AssetPaths.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/net/HttpClient.h"
@@ -168,7 +168,7 @@ Outcome AppDriver::tapText(const std::string& text) {
 
 Outcome AppDriver::tapLabel(engine::Label& label) {
     // The label may go away during the frames of the tap.
-    const engine::Ref<engine::Label> target(&label);
+    const engine::Retained<engine::Label> target(&label);
     const engine::Rect rect = worldRect(label);
     const engine::Vec2 centre{rect.midX(), rect.midY()};
     const int id = nextTouchId_++;
@@ -313,7 +313,7 @@ engine::FrameImage AppDriver::capture() {
     engine::Scene* running = scene();
     engine::RenderSurface* surface = screen();
     if (running == nullptr || surface == nullptr) return {};
-    const engine::Ref<engine::Scene> shown(running);
+    const engine::Retained<engine::Scene> shown(running);
     surface->present(*shown);
     return surface->readFrame();
 }

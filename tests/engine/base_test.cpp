@@ -47,7 +47,7 @@ TEST(ValueTest, TypedAccessConvertsScalarsAndFallsBack) {
         {Value(), 7, 7.5, "fallback", true}, {Value(true), 1, 1.0, "true", true},
         {Value(42), 42, 42.0, "42", true},   {Value(2.5f), 2, 2.5, "2.5", true},
         {Value(0.1), 0, 0.1, "0.1", true},   {Value("12.75"), 12, 12.75, "12.75", true},
-        {Value("abc"), 7, 7.5, "abc", true}, {Value(ValueVector{Value(1)}), 7, 7.5, "fallback", true},
+        {Value("abc"), 7, 7.5, "abc", true}, {Value(ValueList{Value(1)}), 7, 7.5, "fallback", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.value.asInt(7), c.asInt) << c.asString;
@@ -58,13 +58,13 @@ TEST(ValueTest, TypedAccessConvertsScalarsAndFallsBack) {
 }
 
 TEST(ValueTest, CopiesAreDeepAndEqualityComparesContent) {
-    ValueMapIntKey product{{100, Value("30")}, {101, Value("6.5")}};
-    Value original(ValueMap{{"list", Value(ValueVector{Value(product), Value("x")})}, {"n", Value(1)}});
+    IntValueMap product{{100, Value("30")}, {101, Value("6.5")}};
+    Value original(ValueMap{{"list", Value(ValueList{Value(product), Value("x")})}, {"n", Value(1)}});
     Value copy = original;
     EXPECT_EQ(copy, original);
-    copy.asMap()["list"].asVector()[0].asIntKeyMap()[100] = Value("90");
+    copy.asMap()["list"].asList()[0].asIntKeyMap()[100] = Value("90");
     EXPECT_NE(copy, original);
-    EXPECT_EQ(original.asMap().at("list").asVector()[0].asIntKeyMap().at(100).asString(), "30");
+    EXPECT_EQ(original.asMap().at("list").asList()[0].asIntKeyMap().at(100).asString(), "30");
     EXPECT_NE(Value(1), Value(1.0));
     EXPECT_EQ(Value(), Value::null());
     EXPECT_TRUE(Value(3).asMap().empty());

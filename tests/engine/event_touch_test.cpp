@@ -269,7 +269,7 @@ TEST_F(TouchDispatchTest, ListenersChangedDuringDispatch) {
          [&](Scene* s, Log& l) {
              Target low = makeTarget(s, "low", all, 0, false, l);
              Target high = makeTarget(s, "high", all, 1, false, l);
-             const Ref<TouchListener> victim(low.listener);
+             const Retained<TouchListener> victim(low.listener);
              high.listener->onTouchBegan = [victim, &l](Touch*, TouchEvent*) {
                  l.push_back("high:began");
                  EventDispatcher::shared().removeListener(victim.get());
@@ -321,7 +321,7 @@ TEST_F(TouchDispatchTest, ListenersChangedDuringDispatch) {
          [&](Scene* s, Log& l) {
              Target victim = makeTarget(s, "victim", all, 0, false, l);
              Target killer = makeTarget(s, "killer", all, 1, false, l);
-             const Ref<Node> node(victim.node);
+             const Retained<Node> node(victim.node);
              killer.listener->onTouchMoved = [node, &l](Touch*, TouchEvent*) {
                  l.push_back("killer:moved");
                  if (node->getParent() != nullptr) node->removeFromParent();

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/base/AssetPaths.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -45,14 +45,14 @@ class RenderHeadlessTest : public ::testing::Test {
         surface_->present(scene);
         return surface_->readFrame();
     }
-    static Color4B at(const FrameImage& frame, int x, int y) { return frame.pixel(x, kHeight - 1 - y); }
+    static Rgba at(const FrameImage& frame, int x, int y) { return frame.pixel(x, kHeight - 1 - y); }
 
     static RenderSurface* surface_;
     TempAssets assets;
 };
 RenderSurface* RenderHeadlessTest::surface_ = nullptr;
 
-void expectColor(Color4B actual, Color4B expected, int tolerance = 2) {
+void expectColor(Rgba actual, Rgba expected, int tolerance = 2) {
     EXPECT_NEAR(actual.r, expected.r, tolerance);
     EXPECT_NEAR(actual.g, expected.g, tolerance);
     EXPECT_NEAR(actual.b, expected.b, tolerance);
@@ -67,7 +67,7 @@ TEST_F(RenderHeadlessTest, BackendIsAcceleratedWithSoftwareAvailableOnRequest) {
 }
 
 TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixelsOnBothBackends) {
-    Ref<Scene> scene = Scene::create({kWidth, kHeight});
+    Retained<Scene> scene = Scene::create({kWidth, kHeight});
     scene->addChild(LayerColor::create({0, 0, 255, 255}, kWidth, kHeight));
     scene->addChild(LayerColor::create({255, 0, 0, 255}, 50, 40));  // bottom-left corner
     Sprite* sprite = Sprite::create(assets.writeSolidPicture("white.png", 20, 20, {255, 255, 255, 255}));
@@ -91,7 +91,7 @@ TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixels
     struct Sample {
         const char* what;
         int x, y;
-        Color4B color;
+        Rgba color;
     };
     const Sample samples[] = {
         {"background", 120, 150, {0, 0, 255, 255}},
@@ -118,15 +118,15 @@ TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixels
 TEST_F(RenderHeadlessTest, OpaquePicturesCoverWhileTransparentOrFadedOnesBlend) {
     const std::string solid = assets.writeSolidPicture("solid.png", 20, 20, {255, 255, 255, 255});
     const std::string holed = assets.writePicture("holed.png", 20, 20, [](int x, int) {
-        return x < 10 ? Color4B{255, 255, 255, 255} : Color4B{255, 255, 255, 0};
+        return x < 10 ? Rgba{255, 255, 255, 255} : Rgba{255, 255, 255, 0};
     });
-    Ref<Texture> solidTexture = Texture::createFromFile(resolveAssetPath(solid));
-    Ref<Texture> holedTexture = Texture::createFromFile(resolveAssetPath(holed));
+    Retained<Texture> solidTexture = Texture::createFromFile(resolveAssetPath(solid));
+    Retained<Texture> holedTexture = Texture::createFromFile(resolveAssetPath(holed));
     ASSERT_TRUE(solidTexture && holedTexture);
     EXPECT_TRUE(solidTexture->isOpaque());
     EXPECT_FALSE(holedTexture->isOpaque());
 
-    Ref<Scene> scene = Scene::create({kWidth, kHeight});
+    Retained<Scene> scene = Scene::create({kWidth, kHeight});
     scene->addChild(LayerColor::create({0, 0, 255, 255}, kWidth, kHeight));
     const struct {
         const std::string& file;
@@ -148,11 +148,11 @@ TEST_F(RenderHeadlessTest, OpaquePicturesCoverWhileTransparentOrFadedOnesBlend) 
 }
 
 TEST_F(RenderHeadlessTest, FlippedSpritesGradientsAndLinesDrawWhereExpected) {
-    Ref<Scene> scene = Scene::create({kWidth, kHeight});
+    Retained<Scene> scene = Scene::create({kWidth, kHeight});
     scene->addChild(LayerGradient::create({255, 255, 255, 255}, {0, 0, 0, 255}, {100, kHeight}));
     // Top half red, bottom half green; flipped, green is on top.
     Sprite* sprite = Sprite::create(assets.writePicture("halves.png", 20, 20, [](int, int y) {
-        return y < 10 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255};
+        return y < 10 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
     }));
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(150, 40);
@@ -183,9 +183,9 @@ TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
     const std::string file = assets.writePicture("panel.png", 30, 30, [](int x, int y) {
         const bool edgeX = x < 10 || x >= 20;
         const bool edgeY = y < 10 || y >= 20;
-        if (edgeX && edgeY) return Color4B{255, 0, 0, 255};
-        if (edgeX || edgeY) return Color4B{0, 255, 0, 255};
-        return Color4B{0, 0, 255, 255};
+        if (edgeX && edgeY) return Rgba{255, 0, 0, 255};
+        if (edgeX || edgeY) return Rgba{0, 255, 0, 255};
+        return Rgba{0, 0, 255, 255};
     });
     struct Case {
         Size size;
@@ -196,7 +196,7 @@ TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
     for (const Case& c : cases) {
         const Size& size = c.size;
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        Ref<Scene> scene = Scene::create({kWidth, kHeight});
+        Retained<Scene> scene = Scene::create({kWidth, kHeight});
         NineSliceSprite* panel = NineSliceSprite::create(file);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->getInsets(), Rect(10, 10, 10, 10));
@@ -207,7 +207,7 @@ TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
         const FrameImage frame = render(*scene);
         const int right = 5 + static_cast<int>(size.width) - 1;
         const int top = 5 + static_cast<int>(size.height) - 1;
-        const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+        const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
         // Corner pixels stay red exactly 10 pixels in from each side, then the edge starts.
         for (auto [x, y] :
              {std::pair{5, 5}, {14, 14}, {right, top}, {right - 9, top - 9}, {5, top}, {right, 5}})
@@ -222,7 +222,7 @@ TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
         int mixed = 0;
         for (int y = 5; y <= top; ++y) {
             for (int x = 5; x <= right; ++x) {
-                const Color4B p = at(frame, x, y);
+                const Rgba p = at(frame, x, y);
                 if (p.r + p.g + p.b != 255 || (p.r != 0 && p.r != 255) || (p.g != 0 && p.g != 255)) ++mixed;
             }
         }
@@ -245,10 +245,10 @@ TEST_F(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixel
         sprite->setScale(2.7f);
         sprite->setOpacity(200);
         scene->addChild(sprite);
-        return Ref<Scene>(scene);
+        return Retained<Scene>(scene);
     };
     const std::string path = (assets.root() / "shot.png").string();
-    Ref<Scene> first = makeScene();
+    Retained<Scene> first = makeScene();
     surface_->present(*first);
     ASSERT_TRUE(surface_->saveScreenshot(path));
     const FrameImage firstFrame = surface_->readFrame();
@@ -258,7 +258,7 @@ TEST_F(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixel
     ReleasePool::shared().drain();
     first = nullptr;
     TextureCache::shared().removeAllTextures();
-    Ref<Scene> second = makeScene();
+    Retained<Scene> second = makeScene();
     surface_->present(*second);
     const FrameImage secondFrame = surface_->readFrame();
     EXPECT_EQ(firstFrame.rgba, secondFrame.rgba);
@@ -281,7 +281,7 @@ TEST_F(RenderHeadlessTest, AWindowKeepsItsLastFrameReadableAndFollowsItsSize) {
     {
         auto windowed = RenderSurface::createWindowed(window);
         ASSERT_TRUE(windowed);
-        Ref<Scene> scene = Scene::create({64, 48});
+        Retained<Scene> scene = Scene::create({64, 48});
         scene->addChild(LayerColor::create({0, 255, 0, 255}, 32, 48));
         windowed->present(*scene);
         windowed->present(*scene);  // shown twice: what is read is still this frame
@@ -305,7 +305,7 @@ TEST_F(RenderHeadlessTest, AWindowKeepsItsLastFrameReadableAndFollowsItsSize) {
 TEST_F(RenderHeadlessTest, UploadedTexturesGoWhenTheirTextureDies) {
     const std::size_t before = surface_->uploadedTextureCount();
     {
-        Ref<Scene> scene = Scene::create({kWidth, kHeight});
+        Retained<Scene> scene = Scene::create({kWidth, kHeight});
         Texture* texture =
             Texture::createFromFile(resolveAssetPath(assets.writeSolidPicture("t.png", 4, 4, {})));
         ASSERT_NE(texture, nullptr);

@@ -50,12 +50,12 @@ class TempAssets {
 
     // Writes img/<name> filled by `paint(x, y)`, with (0, 0) the top-left pixel.
     std::string writePicture(const std::string& name, int width, int height,
-                             const std::function<Color4B(int, int)>& paint) const {
+                             const std::function<Rgba(int, int)>& paint) const {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         auto* pixels = static_cast<Uint8*>(surface->pixels);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const Color4B c = paint(x, y);
+                const Rgba c = paint(x, y);
                 Uint8* p = pixels + y * surface->pitch + x * 4;
                 p[0] = c.r;
                 p[1] = c.g;
@@ -68,7 +68,7 @@ class TempAssets {
         SDL_FreeSurface(surface);
         return file;
     }
-    std::string writeSolidPicture(const std::string& name, int width, int height, Color4B color) const {
+    std::string writeSolidPicture(const std::string& name, int width, int height, Rgba color) const {
         return writePicture(name, width, height, [color](int, int) { return color; });
     }
 

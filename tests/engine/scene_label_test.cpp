@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Label.h"
 #include "scene_fixtures.h"
 
@@ -123,7 +123,8 @@ TEST(SceneLabelTest, MalformedUtf8IsShownAsReplacementCharacters) {
 
 TEST(SceneLabelTest, WrappedLabelsStayInsideTheirWidthAndGrowDown) {
     TempAssets assets;
-    Ref<Label> label = Label::createWithTTF("这是一段需要折行显示的中文说明文字，用来检查宽度。", kYaHei, 30);
+    Retained<Label> label =
+        Label::createWithTTF("这是一段需要折行显示的中文说明文字，用来检查宽度。", kYaHei, 30);
     ASSERT_TRUE(label);
     const Size oneLine = label->getContentSize();
     label->setMaxLineWidth(200);
@@ -153,7 +154,8 @@ TEST(SceneLabelTest, AlignmentPlacesTheTextInsideItsBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<Label> label = Label::createWithTTF("中文", kYaHei, 30, {400, 200}, c.horizontal, c.vertical);
+        Retained<Label> label =
+            Label::createWithTTF("中文", kYaHei, 30, {400, 200}, c.horizontal, c.vertical);
         ASSERT_TRUE(label);
         EXPECT_EQ(label->getContentSize(), Size(400, 200));
         const InkBounds ink = inkOf(*label);

@@ -5,8 +5,8 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionRunner.h"
-#include "engine/base/Ref.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/base/Retained.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Layer.h"
@@ -27,14 +27,14 @@ class RecordingCanvas : public Canvas {
     };
     std::vector<Fill> fills;
 
-    void drawTexture(const TexturedQuad&, const Transform&, Color4B) override {}
-    void fillRect(const Rect& rect, const Transform& toWorld, Color4B color) override {
+    void drawTexture(const TexturedQuad&, const Transform&, Rgba) override {}
+    void fillRect(const Rect& rect, const Transform& toWorld, Rgba color) override {
         fills.push_back({color.r, color.a, toWorld.applyToRect(rect), currentClip()});
     }
-    void fillVerticalGradient(const Rect& rect, const Transform& toWorld, Color4B top, Color4B) override {
+    void fillVerticalGradient(const Rect& rect, const Transform& toWorld, Rgba top, Rgba) override {
         fillRect(rect, toWorld, top);
     }
-    void drawSegment(Vec2, Vec2, float, const Transform&, Color4B) override {}
+    void drawSegment(Vec2, Vec2, float, const Transform&, Rgba) override {}
     void pushClip(const Rect& r) override {
         const Rect& c = clips_.back();
         const float x0 = std::max(c.minX(), r.minX()), y0 = std::max(c.minY(), r.minY());
@@ -63,7 +63,7 @@ LayerColor* marked(int id, float size = 10) {
 class ClippingLayer : public LayerColor {
   public:
     static ClippingLayer* create(int id, float size) {
-        return createInitialized<ClippingLayer>(Color4B{static_cast<std::uint8_t>(id), 0, 0, 255},
+        return createInitialized<ClippingLayer>(Rgba{static_cast<std::uint8_t>(id), 0, 0, 255},
                                                 Size(size, size));
     }
     bool clipsChildren() const override { return true; }
@@ -96,7 +96,7 @@ TEST_F(SceneNodeTest, ChildrenDrawInZOrderStableAmongEqualsWithNegativeZUnderThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<LayerColor> parent = marked(1);
+        Retained<LayerColor> parent = marked(1);
         for (const Child& child : c.children)
             parent->addChild(marked(child.id), child.z);
         RecordingCanvas canvas;
@@ -106,7 +106,7 @@ TEST_F(SceneNodeTest, ChildrenDrawInZOrderStableAmongEqualsWithNegativeZUnderThe
 }
 
 TEST_F(SceneNodeTest, ReorderingKeepsEqualsStableAndMovesTheReorderedLast) {
-    Ref<LayerColor> parent = marked(1);
+    Retained<LayerColor> parent = marked(1);
     LayerColor* a = marked(10);
     LayerColor* b = marked(11);
     LayerColor* c = marked(12);
@@ -121,7 +121,7 @@ TEST_F(SceneNodeTest, ReorderingKeepsEqualsStableAndMovesTheReorderedLast) {
 }
 
 TEST_F(SceneNodeTest, InvisibleSubtreesAreSkippedAndOpacityCascadesOnlyWhenAsked) {
-    Ref<LayerColor> parent = marked(1);
+    Retained<LayerColor> parent = marked(1);
     parent->setOpacity(128);
     LayerColor* hidden = marked(10);
     hidden->setVisible(false);
@@ -141,7 +141,7 @@ TEST_F(SceneNodeTest, InvisibleSubtreesAreSkippedAndOpacityCascadesOnlyWhenAsked
 }
 
 TEST_F(SceneNodeTest, ClippingNodesLimitTheirSubtreeToTheirWorldRectangle) {
-    Ref<Node> root = Node::create();
+    Retained<Node> root = Node::create();
     ClippingLayer* outer = ClippingLayer::create(1, 100);
     outer->setPosition(50, 50);
     root->addChild(outer);
@@ -165,14 +165,14 @@ TEST_F(SceneNodeTest, ClippingNodesLimitTheirSubtreeToTheirWorldRectangle) {
 class FreeDrawingLayer : public LayerColor {
   public:
     static FreeDrawingLayer* create(int id) {
-        return createInitialized<FreeDrawingLayer>(Color4B{static_cast<std::uint8_t>(id), 0, 0, 255},
+        return createInitialized<FreeDrawingLayer>(Rgba{static_cast<std::uint8_t>(id), 0, 0, 255},
                                                    Size(10, 10));
     }
     bool drawsWithinContent() const override { return false; }
 };
 
 TEST_F(SceneNodeTest, ContentOutOfViewIsSkippedButItsChildrenAndFreeDrawersAreNot) {
-    Ref<ClippingLayer> view = ClippingLayer::create(1, 100);
+    Retained<ClippingLayer> view = ClippingLayer::create(1, 100);
     LayerColor* away = marked(2);
     away->setPosition(300, 300);
     view->addChild(away);
@@ -243,7 +243,7 @@ TEST_F(SceneNodeTest, TransformsFollowAnchorScaleAndNesting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<Node> parent = Node::create();
+        Retained<Node> parent = Node::create();
         parent->setPosition(c.parentPosition);
         parent->setScale(c.parentScale);
         Node* node = Node::create();
@@ -281,13 +281,13 @@ TEST_F(SceneNodeTest, RemovingWithCleanupStopsActionsAndTimersButPlainRemovalKee
     const Case cases[] = {{"with cleanup", true, false}, {"without cleanup", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<Scene> scene = Scene::create({100, 100});
+        Retained<Scene> scene = Scene::create({100, 100});
         scene->onEnter();
-        Ref<Node> parent = Node::create();
+        Retained<Node> parent = Node::create();
         scene->addChild(parent.get());
-        Ref<Node> child = Node::create();
+        Retained<Node> child = Node::create();
         parent->addChild(child.get());
-        Ref<ProgressProbe> probe = ProgressProbe::create(1.0f);
+        Retained<ProgressProbe> probe = ProgressProbe::create(1.0f);
         child->runAction(probe.get());
         int fired = 0;
         child->scheduleOnce([&fired](float) { ++fired; }, 0.5f, "timer");
@@ -320,9 +320,9 @@ class UpdateCounter : public Node {
 };
 
 TEST_F(SceneNodeTest, CleanupReachesGrandchildren) {
-    Ref<Scene> scene = Scene::create({100, 100});
+    Retained<Scene> scene = Scene::create({100, 100});
     scene->onEnter();
-    Ref<Node> parent = Node::create();
+    Retained<Node> parent = Node::create();
     scene->addChild(parent.get());
     UpdateCounter* grandchild = UpdateCounter::create();
     parent->addChild(grandchild);

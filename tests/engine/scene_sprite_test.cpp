@@ -6,7 +6,7 @@
 
 #include "engine/action/ActionRunner.h"
 #include "engine/action/Animate.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -17,8 +17,8 @@ namespace {
 
 using testing::TempAssets;
 
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
 
 TEST(SceneSpriteTest, ContentSizeIsThePictureSizeAndMissingPicturesGiveNull) {
     TempAssets assets;
@@ -59,7 +59,7 @@ TEST(SceneSpriteTest, TextureCacheSharesByNameLoadsOnMissAndForgetsOnRemoval) {
     EXPECT_NE(first->id(), second->id());
     EXPECT_EQ(cache.size(), 2u);
 
-    Ref<Texture> held = first;
+    Retained<Texture> held = first;
     cache.removeTexture(first);
     EXPECT_EQ(cache.getTextureForKey(a), nullptr);
     Texture* reloaded = cache.addImage(a);
@@ -97,7 +97,7 @@ TEST(SceneSpriteTest, PicturesDecodeFromMemoryAndBadBytesGiveNull) {
 
 TEST(SceneSpriteTest, TextureSwapsAndFramesChangeWhatIsShownAndItsSize) {
     TempAssets assets;
-    Ref<Sprite> sprite = Sprite::create(assets.writeSolidPicture("small.png", 10, 10, kRed));
+    Retained<Sprite> sprite = Sprite::create(assets.writeSolidPicture("small.png", 10, 10, kRed));
     ASSERT_TRUE(sprite);
     Texture* large = TextureCache::shared().addImage(assets.writeSolidPicture("large.png", 40, 20, kBlue));
     sprite->setTexture(large);
@@ -154,7 +154,7 @@ TEST_F(AnimateTest, FramesFollowTheElapsedTimeAndTheOriginalComesBackWhenAsked) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<Scene> scene = Scene::create({100, 100});
+        Retained<Scene> scene = Scene::create({100, 100});
         scene->onEnter();
         Sprite* sprite = Sprite::create(assets.writeSolidPicture("still.png", 30, 30, kBlue));
         scene->addChild(sprite);
@@ -180,7 +180,7 @@ TEST_F(AnimateTest, StoppingEarlyRestoresTheOriginalFrame) {
          SpriteFrame::create(assets.writeSolidPicture("f1.png", 6, 6, kRed))},
         0.5f, 3);
     animation->setRestoreOriginalFrame(true);
-    Ref<Scene> scene = Scene::create({100, 100});
+    Retained<Scene> scene = Scene::create({100, 100});
     scene->onEnter();
     Sprite* sprite = Sprite::create(assets.writeSolidPicture("base.png", 20, 20, kBlue));
     scene->addChild(sprite);

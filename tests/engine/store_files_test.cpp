@@ -66,12 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {"lines", Value("first\r\nsecond\n")},
                        {"empty", Value("")},
                        {"key with <&>", Value("x")}}},
-        RoundTripCase{"nested",
-                      {{"list", Value(ValueVector{Value(1), Value("二"),
-                                                  Value(ValueMap{{"deep", Value(ValueVector{})}}),
-                                                  Value(ValueVector{Value(false), Value(3.25)})})},
-                       {"dict", Value(ValueMap{{"inner", Value(ValueMap{{"name", Value("值")}})},
-                                               {"empty", Value(ValueMap{})}})}}}),
+        RoundTripCase{
+            "nested",
+            {{"list", Value(ValueList{Value(1), Value("二"), Value(ValueMap{{"deep", Value(ValueList{})}}),
+                                      Value(ValueList{Value(false), Value(3.25)})})},
+             {"dict", Value(ValueMap{{"inner", Value(ValueMap{{"name", Value("值")}})},
+                                     {"empty", Value(ValueMap{})}})}}}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ValueXmlTest, ValuesWithoutXmlFormChangeShapeAsDocumented) {
     const ValueMap written{{"gone", Value()},
                            {"float", Value(1.5f)},
-                           {"products", Value(ValueMapIntKey{{100, Value("30")}, {101, Value("6.5")}})},
-                           {"list", Value(ValueVector{Value(), Value(7)})}};
+                           {"products", Value(IntValueMap{{100, Value("30")}, {101, Value("6.5")}})},
+                           {"list", Value(ValueList{Value(), Value(7)})}};
     const ValueMap expected{{"float", Value(1.5)},
                             {"products", Value(ValueMap{{"100", Value("30")}, {"101", Value("6.5")}})},
-                            {"list", Value(ValueVector{Value(7)})}};
+                            {"list", Value(ValueList{Value(7)})}};
     EXPECT_EQ(valueMapFromXml(valueMapToXml(written)), expected);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/app/Runner.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "scene_fixtures.h"
@@ -79,7 +79,7 @@ class WidgetTest : public ::testing::Test {
     }
 
     TempAssets assets;
-    Ref<Scene> scene;
+    Retained<Scene> scene;
     std::vector<std::string> log;
 };
 

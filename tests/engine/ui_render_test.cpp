@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
-constexpr Color4B kBackground{241, 241, 241, 255};
+constexpr Rgba kBackground{241, 241, 241, 255};
 
 // The app's own pictures and fonts, drawn off-screen.
 class WidgetRenderTest : public ::testing::Test {
@@ -39,20 +39,20 @@ class WidgetRenderTest : public ::testing::Test {
         setAssetRoot(previousRoot_);
     }
     // The pixel at scene point (x, y), y up.
-    Color4B at(const FrameImage& frame, int x, int y) const { return frame.pixel(x, kHeight - 1 - y); }
+    Rgba at(const FrameImage& frame, int x, int y) const { return frame.pixel(x, kHeight - 1 - y); }
 
     std::unique_ptr<RenderSurface> surface_;
     std::string previousRoot_;
 };
 
-void expectNear(Color4B actual, Color4B expected) {
+void expectNear(Rgba actual, Rgba expected) {
     EXPECT_NEAR(actual.r, expected.r, 12);
     EXPECT_NEAR(actual.g, expected.g, 12);
     EXPECT_NEAR(actual.b, expected.b, 12);
 }
 
 TEST_F(WidgetRenderTest, ButtonsSwitchesCheckBoxesAndAClippedListDrawAsTheyShould) {
-    Ref<Scene> scene = Scene::create({kWidth, kHeight});
+    Retained<Scene> scene = Scene::create({kWidth, kHeight});
     scene->addChild(LayerColor::create(kBackground, kWidth, kHeight));
 
     Button* button = Button::create("img/imgr_red.png", "img/imgr_red_s.png", "img/imgr_gray.png");
@@ -126,7 +126,7 @@ TEST_F(WidgetRenderTest, ButtonsSwitchesCheckBoxesAndAClippedListDrawAsTheyShoul
     EXPECT_GT(at(frame, 30, 250).r, 150);
     EXPECT_LT(at(frame, 30, 250).g, 120);
     // Grey disabled picture.
-    const Color4B grey = at(frame, 30, 170);
+    const Rgba grey = at(frame, 30, 170);
     EXPECT_NEAR(grey.r, grey.g, 12);
     EXPECT_LT(grey.r, 230);
     // The on switch is red left of its thumb, the off one light right of it.

@@ -14,8 +14,8 @@
 namespace engine {
 namespace {
 
-constexpr Color4B kOnColour{230, 40, 40, 255};
-constexpr Color4B kOffColour{250, 250, 250, 255};
+constexpr Rgba kOnColour{230, 40, 40, 255};
+constexpr Rgba kOffColour{250, 250, 250, 255};
 
 // A 100 x 40 switch centred at (200, 300): the thumb travels 60 points, from x 170 to 230.
 class OnOffSwitchTest : public testing::WidgetTest {
@@ -24,7 +24,7 @@ class OnOffSwitchTest : public testing::WidgetTest {
         // The mask cuts the four corner pixels away.
         const std::string mask = assets.writePicture("mask.png", 100, 40, [](int x, int y) {
             const bool corner = (x == 0 || x == 99) && (y == 0 || y == 39);
-            return Color4B{255, 255, 255, static_cast<std::uint8_t>(corner ? 0 : 255)};
+            return Rgba{255, 255, 255, static_cast<std::uint8_t>(corner ? 0 : 255)};
         });
         const std::string on = assets.writeSolidPicture("on.png", 100, 40, kOnColour);
         const std::string off = assets.writeSolidPicture("off.png", 100, 40, kOffColour);
@@ -37,7 +37,7 @@ class OnOffSwitchTest : public testing::WidgetTest {
         return control;
     }
 
-    static Color4B trackPixel(OnOffSwitch* control, int x, int y) {
+    static Rgba trackPixel(OnOffSwitch* control, int x, int y) {
         const Texture* texture = control->getTrack()->getTexture();
         const SDL_Surface* surface = texture->surface();
         const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
@@ -139,7 +139,7 @@ TEST_F(OnOffSwitchTest, SettingTheStateIsSilentAndSlidesOnlyWhenAnimated) {
 
 TEST_F(OnOffSwitchTest, TheTrackShowsTheOnSideLeftOfTheThumbCutToTheMask) {
     OnOffSwitch* control = addSwitch();
-    const auto same = [](Color4B a, Color4B b) { return a == b; };
+    const auto same = [](Rgba a, Rgba b) { return a == b; };
     EXPECT_TRUE(same(trackPixel(control, 90, 20), kOffColour));
     EXPECT_EQ(trackPixel(control, 0, 0).a, 0);
     control->setOn(true);

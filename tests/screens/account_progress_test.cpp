@@ -11,7 +11,7 @@
 namespace tolvar::account_testing {
 namespace {
 
-constexpr engine::Color3B kGrey{193, 193, 193};
+constexpr engine::Rgb kGrey{193, 193, 193};
 
 struct Parts {
     std::vector<engine::Label*> names;

@@ -332,7 +332,7 @@ TEST_F(RegistrationFlowTest, SuccessHandsTheBonusesToHome) {
     struct Case {
         const char* name;
         Leave leave;
-        engine::ValueMapIntKey bonus;
+        engine::IntValueMap bonus;
     };
     const Case cases[] = {
         {"no share code", Leave::NoShareCode, {{1, engine::Value(500)}}},

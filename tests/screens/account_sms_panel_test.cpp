@@ -121,7 +121,7 @@ TEST_F(SMSPanelTest, CountdownKeepsRunningWhileTheScreenIsCovered) {
     answer("/sms/send_sms_verify.bl", statusBody("send_success"));
     const float before = ZKDATA::smsTime;
     const double start = driver->elapsed();
-    main->pushLayer(ZKID_WEB, engine::ValueMapIntKey{{11, engine::Value("页面")}}, false);
+    main->pushLayer(ZKID_WEB, engine::IntValueMap{{11, engine::Value("页面")}}, false);
     driver->pump(20);
     main->popLayer(engine::Value::null(), true);
     settle();

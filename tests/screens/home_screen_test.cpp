@@ -21,7 +21,7 @@ TEST_F(HomeScreenTest, TheSplashLeadsToTheHomeScreenWhichAsksForTheProducts) {
     EXPECT_EQ(screen->getPages().size(), 3u);
     EXPECT_FALSE(ZKDATA::needUpdateInvest);
     ASSERT_EQ(ZKDATA::getInvestInfo().size(), 3u);
-    const engine::ValueMapIntKey& record = ZKDATA::getInvestInfo()[1].asIntKeyMap();
+    const engine::IntValueMap& record = ZKDATA::getInvestInfo()[1].asIntKeyMap();
     EXPECT_EQ(record.at(100).asString(), "90");
     EXPECT_EQ(record.at(103).asString(), "9.0");
     EXPECT_EQ(record.at(104).asString(), "2026-12-24");
@@ -37,7 +37,7 @@ TEST_F(HomeScreenTest, AnAnswerWithMissingOrWrongMembersStoresEmptyTexts) {
     ASSERT_TRUE(driver->answer(kProductsPath, 200, signedAnswer(body)).ok());
     driver->pumpFrames(2);
     ASSERT_EQ(home()->getPages().size(), 2u) << "the element that is not an object is left out";
-    const engine::ValueMapIntKey& first = ZKDATA::getInvestInfo()[0].asIntKeyMap();
+    const engine::IntValueMap& first = ZKDATA::getInvestInfo()[0].asIntKeyMap();
     EXPECT_EQ(first.at(101).asString(), "");
     EXPECT_EQ(first.at(110).asString(), "X");
     EXPECT_EQ(home()->getCurrentIndex(), 0) << "the second has no id, so it is sold out";
@@ -92,7 +92,7 @@ TEST_F(HomeScreenTest, ACachedListIsNotAskedForAgain) {
 
 struct BonusCase {
     const char* name;
-    engine::ValueMapIntKey arg;
+    engine::IntValueMap arg;
     bool answered;
     const char* text;
 };
@@ -256,7 +256,7 @@ TEST_P(HomeBuyTest, BuyingOpensTheStepTheUserNeeds) {
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].id, c.opens);
         if (c.opens == ZKID_PURCHASE) {
-            EXPECT_EQ(opened[0].arg, engine::Value(engine::ValueMapIntKey{{1, engine::Value(1)}}));
+            EXPECT_EQ(opened[0].arg, engine::Value(engine::IntValueMap{{1, engine::Value(1)}}));
         } else {
             EXPECT_TRUE(opened[0].arg.isNull());
         }
@@ -314,9 +314,9 @@ TEST_F(HomeScreenTest, TheTopBarAndTheGuaranteeLineOpenTheirScreens) {
             tap(page->convertToWorldSpace(label->getPosition()));
     }
     driver->pump(0.5);
-    const engine::Value introduction(engine::ValueMapIntKey{
-        {11, engine::Value("Tolvar介绍")},
-        {1, engine::Value(std::string(kTestWebBase) + "/agreement/introduction.html")}});
+    const engine::Value introduction(
+        engine::IntValueMap{{11, engine::Value("Tolvar介绍")},
+                            {1, engine::Value(std::string(kTestWebBase) + "/agreement/introduction.html")}});
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0].id, ZKID_WEB);
     EXPECT_EQ(opened[0].arg, introduction);

@@ -76,11 +76,10 @@ void SignFirst::httpReceived(engine::CustomEvent* ev) {
         account::noticeBox(bodyText(body, "statusMessage"));
     } else if (path == PATH_CHECK_SMS_CODE) {
         if (status == "check_smscode_success") {
-            account::navigator()->pushLayer(
-                ZKID_SIGN_SECOND,
-                engine::ValueMapIntKey{{1, engine::Value(panel_->getMobileNo())},
-                                       {2, engine::Value(panel_->getCurSMSInput())}},
-                false);
+            account::navigator()->pushLayer(ZKID_SIGN_SECOND,
+                                            engine::IntValueMap{{1, engine::Value(panel_->getMobileNo())},
+                                                                {2, engine::Value(panel_->getCurSMSInput())}},
+                                            false);
         } else if (status == "check_smscode_expire" || status == "check_smscode_wrong") {
             account::noticeBox(bodyText(body, "statusMessage"));
         } else {

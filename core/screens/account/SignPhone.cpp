@@ -83,8 +83,8 @@ void SignPhone::agreementTouched() {
     ZKUtils::sendUmengEvent("c_1_0_0_reg_agree");
     account::navigator()->pushLayer(
         ZKID_WEB,
-        engine::ValueMapIntKey{{11, engine::Value("Tolvar服务协议")},
-                               {1, engine::Value(webPageUrl(PAGE_REGIST_AGREEMENT))}},
+        engine::IntValueMap{{11, engine::Value("Tolvar服务协议")},
+                            {1, engine::Value(webPageUrl(PAGE_REGIST_AGREEMENT))}},
         false);
 }
 

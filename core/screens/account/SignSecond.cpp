@@ -24,7 +24,7 @@ constexpr int kLeftAlignment = 0;
 
 std::string argumentText(const engine::Value& arg, int key) {
     if (arg.type() != engine::Value::Type::IntKeyMap) return {};
-    const engine::ValueMapIntKey& map = arg.asIntKeyMap();
+    const engine::IntValueMap& map = arg.asIntKeyMap();
     const auto found = map.find(key);
     return found == map.end() ? std::string() : found->second.asString();
 }

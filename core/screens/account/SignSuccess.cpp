@@ -71,16 +71,15 @@ void SignSuccess::topLeftTouched() {
 }
 
 void SignSuccess::noShareCodeTouched() {
-    account::navigator()->replaceLayer(ZKID_HOME,
-                                       engine::ValueMapIntKey{{1, engine::Value(kRegistrationBonus)}}, false);
+    account::navigator()->replaceLayer(ZKID_HOME, engine::IntValueMap{{1, engine::Value(kRegistrationBonus)}},
+                                       false);
 }
 
 void SignSuccess::whatIsShareCodeTouched() {
-    account::navigator()->pushLayer(
-        ZKID_WEB,
-        engine::ValueMapIntKey{{11, engine::Value("什么是分享码")},
-                               {1, engine::Value(webPageUrl(PAGE_SHARE_CODE_INFO))}},
-        false);
+    account::navigator()->pushLayer(ZKID_WEB,
+                                    engine::IntValueMap{{11, engine::Value("什么是分享码")},
+                                                        {1, engine::Value(webPageUrl(PAGE_SHARE_CODE_INFO))}},
+                                    false);
 }
 
 void SignSuccess::claimTouched() {
@@ -98,8 +97,7 @@ void SignSuccess::httpReceived(engine::CustomEvent* ev) {
     if (account::answerBody(ev) == nullptr) return;
     account::navigator()->replaceLayer(
         ZKID_HOME,
-        engine::ValueMapIntKey{{1, engine::Value(kRegistrationBonus)}, {2, engine::Value(kShareBonus)}},
-        false);
+        engine::IntValueMap{{1, engine::Value(kRegistrationBonus)}, {2, engine::Value(kShareBonus)}}, false);
 }
 
 }  // namespace tolvar

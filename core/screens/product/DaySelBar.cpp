@@ -16,7 +16,7 @@ constexpr float kCaptionGrowth = 0.19999999f;
 constexpr float kEdgeDamping = 0.3f;
 
 // A strip stretched from a picture nine units wide along the bar's bottom edge.
-bool addBottomStrip(engine::Node& bar, const char* file, float width, const engine::Color3B* tint) {
+bool addBottomStrip(engine::Node& bar, const char* file, float width, const engine::Rgb* tint) {
     engine::Sprite* strip = engine::Sprite::create(file);
     if (strip == nullptr) return false;
     strip->setScaleX(width / 9);
@@ -38,7 +38,7 @@ bool DaySelBar::init() {
         return false;
     cellWidth_ = SCREEN_W / 3;
     dragRatio_ = cellWidth_ / SCREEN_W;
-    const engine::Color3B marker = COLOR_RED;
+    const engine::Rgb marker = COLOR_RED;
     return addBottomStrip(*this, "img/bot_line.png", SCREEN_W, nullptr) &&
            addBottomStrip(*this, "img/img_white.png", cellWidth_, &marker);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
@@ -36,7 +36,7 @@ class DaySelBar : public engine::LayerColor {
 
     int getCurrentIndex() const { return current_; }
     bool isSnapping() const { return snapActive_; }
-    const std::vector<engine::Ref<engine::Button>>& getCells() const { return cells_; }
+    const std::vector<engine::Retained<engine::Button>>& getCells() const { return cells_; }
     engine::Label* captionOf(std::size_t index) const;
     static float cellWidth() { return cellWidth_; }
 
@@ -50,7 +50,7 @@ class DaySelBar : public engine::LayerColor {
     static inline float cellWidth_ = 0;
     static inline float dragRatio_ = 0;
 
-    std::vector<engine::Ref<engine::Button>> cells_;
+    std::vector<engine::Retained<engine::Button>> cells_;
     int current_ = 0;
     int dragDirection_ = 0;
     bool snapActive_ = false;

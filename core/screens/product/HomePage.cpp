@@ -30,13 +30,13 @@ constexpr const char* kCaptionTexts[HomePage::kTierCount] = {
     "投资金额少于3万元",
 };
 
-engine::Label* systemLabel(const std::string& text, float size, engine::Color3B color) {
+engine::Label* systemLabel(const std::string& text, float size, engine::Rgb color) {
     engine::Label* label = engine::Label::createWithSystemFont(text, kSystemFont, size * SCALE);
     if (label != nullptr) label->setColor(color);
     return label;
 }
 
-engine::Label* appLabel(const std::string& text, int size, engine::Color3B color) {
+engine::Label* appLabel(const std::string& text, int size, engine::Rgb color) {
     engine::Label* label = ZKUtils::createLabel(text, size);
     if (label != nullptr) label->setColor(color);
     return label;
@@ -57,11 +57,11 @@ float HomePage::rowHeight(float pageHeight) {
     return SCREEN_W > pageHeight ? 80 * SCALE : MONEY_H;
 }
 
-HomePage* HomePage::create(const engine::ValueMapIntKey& record) {
+HomePage* HomePage::create(const engine::IntValueMap& record) {
     return engine::createInitialized<HomePage>(record);
 }
 
-bool HomePage::init(const engine::ValueMapIntKey& record) {
+bool HomePage::init(const engine::IntValueMap& record) {
     if (!engine::Layer::init()) return false;
     record_ = record;
     width_ = SCREEN_W;
@@ -329,8 +329,8 @@ bool HomePage::handleUpdate(float dt) {
 void HomePage::guaranteeTouched(engine::Widget*, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || state_ != 0) return;
     ZKUtils::sendUmengEvent("c_1_0_0_hp_intro");
-    engine::ValueMapIntKey page{{11, engine::Value("Tolvar介绍")},
-                                {1, engine::Value(webPageUrl(PAGE_INTRODUCTION))}};
+    engine::IntValueMap page{{11, engine::Value("Tolvar介绍")},
+                             {1, engine::Value(webPageUrl(PAGE_INTRODUCTION))}};
     ZKManager::getInstance()->getZKMain()->pushLayer(ZKID_WEB, engine::Value(std::move(page)), false);
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/base/Value.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Label.h"
@@ -24,9 +24,9 @@ class HomePage : public engine::Layer {
     static constexpr int kTierCount = 3;
 
     // A copy of one product record (int keys 100..110, string values).
-    static HomePage* create(const engine::ValueMapIntKey& record);
+    static HomePage* create(const engine::IntValueMap& record);
     using engine::Layer::init;
-    bool init(const engine::ValueMapIntKey& record);
+    bool init(const engine::IntValueMap& record);
 
     // States outside 0..3 are ignored.
     void scrollToPos(int state, bool animated);
@@ -68,7 +68,7 @@ class HomePage : public engine::Layer {
     // One frame of a slide: the distance to apply now; `ends` when that is the rest of it.
     float stepSlide(Slide& slide, float dt, bool& ends) const;
 
-    engine::ValueMapIntKey record_;
+    engine::IntValueMap record_;
     int state_ = 0;
     int direction_ = 0;
     Slide circleSlide_;
@@ -79,7 +79,7 @@ class HomePage : public engine::Layer {
     engine::Label* bigPercent_ = nullptr;
     std::array<engine::Label*, kTierCount> captions_{};
     engine::Button* guaranteeButton_ = nullptr;
-    std::vector<engine::Ref<engine::Node>> contents_;
+    std::vector<engine::Retained<engine::Node>> contents_;
 
     float width_ = 0;
     float height_ = 0;

@@ -26,7 +26,7 @@ ZKMain* navigator() {
 // {1: amount} and, with key 2 present, the share bonus on top.
 int bonusOf(const engine::Value& arg) {
     if (arg.type() != engine::Value::Type::IntKeyMap) return 0;
-    const engine::ValueMapIntKey& fields = arg.asIntKeyMap();
+    const engine::IntValueMap& fields = arg.asIntKeyMap();
     const auto amount = fields.find(1);
     int bonus = amount == fields.end() ? 0 : amount->second.asInt();
     if (fields.count(2) != 0) bonus += ZKHome::kShareBonus;
@@ -34,8 +34,8 @@ int bonusOf(const engine::Value& arg) {
 }
 
 engine::Value introductionPage() {
-    return engine::Value(engine::ValueMapIntKey{{11, engine::Value("Tolvar介绍")},
-                                                {1, engine::Value(webPageUrl(PAGE_INTRODUCTION))}});
+    return engine::Value(engine::IntValueMap{{11, engine::Value("Tolvar介绍")},
+                                             {1, engine::Value(webPageUrl(PAGE_INTRODUCTION))}});
 }
 
 }  // namespace
@@ -225,7 +225,7 @@ void ZKHome::buyTouched(engine::Widget*, engine::TouchEventType type) {
         }
         return;
     }
-    navigator()->pushLayer(ZKID_PURCHASE, engine::Value(engine::ValueMapIntKey{{1, engine::Value(current_)}}),
+    navigator()->pushLayer(ZKID_PURCHASE, engine::Value(engine::IntValueMap{{1, engine::Value(current_)}}),
                            false);
 }
 

@@ -5,7 +5,7 @@
 #include "core/app/ZKLayer.h"
 #include "core/screens/product/DaySelBar.h"
 #include "core/screens/product/HomePage.h"
-#include "engine/base/Ref.h"
+#include "engine/base/Retained.h"
 #include "engine/event/Listeners.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -45,7 +45,7 @@ class ZKHome : public ZKLayer {
     void scrollToPage(int index);
 
     // Read by tests, the tour and the benchmark.
-    const std::vector<engine::Ref<HomePage>>& getPages() const { return pages_; }
+    const std::vector<engine::Retained<HomePage>>& getPages() const { return pages_; }
     int getCurrentIndex() const { return current_; }
     int getTouchMode() const { return touchMode_; }
     bool isPageSliding() const { return pageSlide_.active; }
@@ -90,7 +90,7 @@ class ZKHome : public ZKLayer {
     void showBonusMessage();
     HomePage* currentPage() const;
 
-    std::vector<engine::Ref<HomePage>> pages_;
+    std::vector<engine::Retained<HomePage>> pages_;
     int current_ = -1;
     int touchMode_ = kIdle;
     Slide pageSlide_;
@@ -104,7 +104,7 @@ class ZKHome : public ZKLayer {
     engine::Sprite* cursor_ = nullptr;
     engine::Button* calcButton_ = nullptr;
     engine::Button* buyButton_ = nullptr;
-    engine::Ref<engine::TouchListener> touchListener_;
+    engine::Retained<engine::TouchListener> touchListener_;
 
     float bandBottom_ = 0;
     float bandTop_ = 0;

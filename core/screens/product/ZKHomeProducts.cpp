@@ -33,7 +33,7 @@ std::string stringMember(const rapidjson::Value& object, const char* name) {
 }  // namespace
 
 std::string productField(const engine::Value& record, ProductKey key) {
-    const engine::ValueMapIntKey& fields = record.asIntKeyMap();
+    const engine::IntValueMap& fields = record.asIntKeyMap();
     const auto found = fields.find(key);
     return found == fields.end() ? std::string() : found->second.asString();
 }
@@ -43,7 +43,7 @@ bool readProductList(const rapidjson::Value& body, std::vector<engine::Value>& p
     std::vector<engine::Value> read;
     for (const rapidjson::Value& element : body.GetArray()) {
         if (!element.IsObject()) continue;
-        engine::ValueMapIntKey record;
+        engine::IntValueMap record;
         for (const Member& member : kMembers)
             record[member.key] = stringMember(element, member.name);
         read.emplace_back(std::move(record));

@@ -26,7 +26,7 @@ TEST_F(FrameRenderTest, TheSplashCoversTheWholeWindowAndTheBars) {
     // No red of the top bar shows through the artwork.
     int barRed = 0;
     for (int x = 0; x < frame.width; x += 9) {
-        const engine::Color4B c = frame.pixel(x, 10);
+        const engine::Rgba c = frame.pixel(x, 10);
         if (c.rgb() == COLOR_RED) ++barRed;
     }
     EXPECT_EQ(barRed, 0);

@@ -65,7 +65,7 @@ const BarRow kBarRows[] = {
 };
 
 engine::Value webArgument(const std::string& address, const std::string& title) {
-    return engine::Value(engine::ValueMapIntKey{{1, engine::Value(address)}, {11, engine::Value(title)}});
+    return engine::Value(engine::IntValueMap{{1, engine::Value(address)}, {11, engine::Value(title)}});
 }
 
 TEST(BarTable, EveryScreenGetsItsBars) {

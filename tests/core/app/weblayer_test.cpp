@@ -19,8 +19,8 @@ constexpr const char* kPageHtml =
     "<html><head><title>ignored</title></head><body><h1>常见问题</h1><p>如何充值？</p></body></html>";
 
 engine::Value webArgument(const std::string& address, const std::string& title) {
-    return engine::Value(engine::ValueMapIntKey{{WebLayer::kArgAddress, engine::Value(address)},
-                                                {WebLayer::kArgTitle, engine::Value(title)}});
+    return engine::Value(engine::IntValueMap{{WebLayer::kArgAddress, engine::Value(address)},
+                                             {WebLayer::kArgTitle, engine::Value(title)}});
 }
 
 // The app booted past the splash onto a probe home screen; the web screen is the app's own.
@@ -160,7 +160,7 @@ TEST_F(WebLayerTest, NoPageIsFetchedForAnythingButAWebAddress) {
         {"no host", webArgument("http:///agreement.html", "帮助")},
         {"empty", webArgument("", "帮助")},
         {"address not a string",
-         engine::Value(engine::ValueMapIntKey{{WebLayer::kArgAddress, engine::Value(7)}})},
+         engine::Value(engine::IntValueMap{{WebLayer::kArgAddress, engine::Value(7)}})},
         {"no argument", engine::Value()},
     };
     for (const auto& c : cases) {

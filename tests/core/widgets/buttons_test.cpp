@@ -65,7 +65,7 @@ TEST_F(ButtonTest, LabelsUseTheAppFontLeftAlignedWhiteAndCentred) {
     EXPECT_EQ(label->getFontSize(), FS_SMALL);
     EXPECT_EQ(label->getHorizontalAlignment(), engine::TextHAlignment::Left);
     EXPECT_EQ(label->getDimensions(), engine::Size{});
-    EXPECT_EQ(label->getColor(), engine::Color3B::white());
+    EXPECT_EQ(label->getColor(), engine::Rgb::white());
     EXPECT_EQ(label->getAnchorPoint(), (engine::Vec2{0.5f, 0.5f}));
     EXPECT_GT(label->getContentSize().width, 0);
 }
@@ -105,7 +105,7 @@ TEST_P(ButtonFactories, SizeImagesAndTitle) {
     if (!c.title.empty()) {
         EXPECT_EQ(button->getTitleFontName(), kFontFile);
         EXPECT_EQ(button->getTitleFontSize(), c.titleSize == 0 ? FS_LARGE : c.titleSize * SCALE);
-        EXPECT_EQ(button->getTitleColor(), engine::Color3B::white());
+        EXPECT_EQ(button->getTitleColor(), engine::Rgb::white());
     }
     // Every state shows its own picture, and the picture fills the button.
     pressAt(centreOf(*button));
@@ -177,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Factories, ButtonFactories,
 
 struct TextStyleCase {
     int style;
-    engine::Color3B resting;
-    engine::Color3B pressed;
+    engine::Rgb resting;
+    engine::Rgb pressed;
 };
 
 void PrintTo(const TextStyleCase& c, std::ostream* os) {

@@ -144,18 +144,18 @@ TEST_F(EditBoxDisplay, LabelsFollowTheWindowFontAndColours) {
     const engine::Label* holder = field->getImpl()->getPlaceHolderLabel();
     EXPECT_EQ(text->getFontSize(), 24);
     EXPECT_EQ(holder->getFontSize(), 24);
-    EXPECT_EQ(text->getColor(), (engine::Color3B{50, 50, 50}));
-    EXPECT_EQ(holder->getColor(), (engine::Color3B{200, 200, 200}));
+    EXPECT_EQ(text->getColor(), (engine::Rgb{50, 50, 50}));
+    EXPECT_EQ(holder->getColor(), (engine::Rgb{200, 200, 200}));
     EXPECT_EQ(holder->getOpacity(), 100);
     EXPECT_EQ(text->getAnchorPoint(), (engine::Vec2{0, 0.5f}));
     EXPECT_EQ(text->getPosition(), (engine::Vec2{5, INPUT_SZ.height / 2}));
 
     field->setFont("Arial", 30);
-    field->setFontColor(engine::Color3B{234, 73, 64});
+    field->setFontColor(engine::Rgb{234, 73, 64});
     text = field->getImpl()->getTextLabel();
     EXPECT_EQ(text->getFontSize(), 30);
     EXPECT_EQ(text->getString(), "13812345678");
-    EXPECT_EQ(text->getColor(), (engine::Color3B{234, 73, 64}));
+    EXPECT_EQ(text->getColor(), (engine::Rgb{234, 73, 64}));
     EXPECT_EQ(field->getImpl()->dialogRequest().textFontSize, 30);
 }
 
@@ -182,7 +182,7 @@ class EditBoxRender : public EditBoxTest {
         int count = 0;
         for (int y = static_cast<int>(image.height - rect.maxY()); y < image.height - rect.minY(); ++y) {
             for (int x = static_cast<int>(rect.minX() + from); x < rect.minX() + to; ++x) {
-                const engine::Color4B p = image.pixel(x, y);
+                const engine::Rgba p = image.pixel(x, y);
                 if (p.r < 120 && p.g < 120 && p.b < 120) ++count;
             }
         }
@@ -218,7 +218,7 @@ TEST_F(EditBoxRender, TextSitsOnTheAlignedSidePlaceholderIsPale) {
     const engine::Rect holder = testing_support::worldRect(*empty->getImpl()->getPlaceHolderLabel());
     bool drawn = false;
     for (int x = static_cast<int>(holder.minX()); x < holder.maxX() && !drawn; ++x) {
-        const engine::Color4B p = image.pixel(x, static_cast<int>(image.height - holder.midY()));
+        const engine::Rgba p = image.pixel(x, static_cast<int>(image.height - holder.midY()));
         drawn = p.r < 250;
     }
     EXPECT_TRUE(drawn);

@@ -16,19 +16,19 @@ namespace {
 class RenderTest : public WidgetTest {
   protected:
     // Scene point (y up) to image pixel (y down).
-    static engine::Color4B at(const engine::FrameImage& image, engine::Vec2 p) {
+    static engine::Rgba at(const engine::FrameImage& image, engine::Vec2 p) {
         return image.pixel(static_cast<int>(p.x), static_cast<int>(image.height - 1 - p.y));
     }
 };
 
-bool near(engine::Color4B pixel, engine::Color3B colour, int tolerance = 6) {
+bool near(engine::Rgba pixel, engine::Rgb colour, int tolerance = 6) {
     return std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance &&
            std::abs(pixel.b - colour.b) <= tolerance;
 }
 
 TEST_F(RenderTest, MessageBoxes) {
     start({540, 960});
-    const engine::Color4B screenPixel = at(driver->capture(), {20, 300});
+    const engine::Rgba screenPixel = at(driver->capture(), {20, 300});
     ZKMsgBox* box = main->showMsgBox(MSG_CONFIRM, "提示", "确定要退出登录吗？", "确定", "取消", "");
     ASSERT_NE(box, nullptr);
     engine::FrameImage image = shoot("msgbox_confirm");
@@ -36,7 +36,7 @@ TEST_F(RenderTest, MessageBoxes) {
     const engine::Rect panel = testing_support::worldRect(*box->getPanel());
     // A white panel over a slightly darkened screen.
     EXPECT_TRUE(near(at(image, {panel.midX(), panel.minY() + 10}), COLOR_WHITE));
-    const engine::Color4B shaded = at(image, {20, 300});
+    const engine::Rgba shaded = at(image, {20, 300});
     EXPECT_LT(shaded.r, screenPixel.r);
     EXPECT_GT(shaded.r, screenPixel.r - 20);
     main->removeMsgBox();

@@ -105,7 +105,7 @@ TEST_P(ToastSize, TheBoxFitsTheTextWithItsMarginsAndLongTextWraps) {
     EXPECT_NEAR(labelRect.midX(), boxRect.midX(), 0.5);
     EXPECT_NEAR(labelRect.midY(), boxRect.midY(), 0.5);
     EXPECT_EQ(toast->getLabel()->getHorizontalAlignment(), engine::TextHAlignment::Left);
-    EXPECT_EQ(toast->getLabel()->getColor(), engine::Color3B::white());
+    EXPECT_EQ(toast->getLabel()->getColor(), engine::Rgb::white());
     EXPECT_EQ(toast->getBackground()->getColor(), COLOR_DARK);
 }
 

@@ -6,18 +6,18 @@ namespace engine {
 
 // Owning pointer to an engine object: retains on hold, releases on drop.
 template <class T>
-class Ref {
+class Retained {
   public:
-    Ref() = default;
-    Ref(T* object) : object_(object) {  // NOLINT(google-explicit-constructor)
+    Retained() = default;
+    Retained(T* object) : object_(object) {  // NOLINT(google-explicit-constructor)
         if (object_) object_->retain();
     }
-    Ref(const Ref& other) : Ref(other.object_) {}
-    Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    ~Ref() {
+    Retained(const Retained& other) : Retained(other.object_) {}
+    Retained(Retained&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    ~Retained() {
         if (object_) object_->release();
     }
-    Ref& operator=(Ref other) noexcept {
+    Retained& operator=(Retained other) noexcept {
         std::swap(object_, other.object_);
         return *this;
     }
@@ -26,7 +26,7 @@ class Ref {
     T* operator->() const { return object_; }
     T& operator*() const { return *object_; }
     explicit operator bool() const { return object_ != nullptr; }
-    bool operator==(const Ref& other) const = default;
+    bool operator==(const Retained& other) const = default;
 
   private:
     T* object_ = nullptr;
