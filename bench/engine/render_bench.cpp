@@ -84,7 +84,7 @@ Retained<Scene> buildBusyScene() {
         return std::uniform_real_distribution<float>(low, high)(random);
     };
     Retained<Scene> scene = Scene::create(kScreen);
-    scene->addChild(LayerColor::create({241, 241, 241, 255}, kScreen.width, kScreen.height));
+    scene->addChild(ColorLayer::create({241, 241, 241, 255}, kScreen.width, kScreen.height));
     for (int i = 0; i < 300; ++i) {
         Sprite* sprite = Sprite::create("img/disc" + std::to_string(i % 3) + ".png");
         sprite->setPosition(uniform(0, kScreen.width), uniform(0, kScreen.height));
@@ -116,7 +116,7 @@ Retained<Scene> buildBusyScene() {
 
 Retained<Scene> buildFillScene() {
     Retained<Scene> scene = Scene::create(kScreen);
-    scene->addChild(LayerColor::create({234, 73, 64, 255}, kScreen.width, kScreen.height));
+    scene->addChild(ColorLayer::create({234, 73, 64, 255}, kScreen.width, kScreen.height));
     ReleasePool::shared().drain();
     return scene;
 }

@@ -33,7 +33,7 @@ BotBar* BotBar::create() {
 }
 
 bool BotBar::init() {
-    if (!engine::LayerColor::init(engine::Rgba(COLOR_WHITE, 255), {SCREEN_W, BOT_H})) return false;
+    if (!engine::ColorLayer::init(engine::Rgba(COLOR_WHITE, 255), {SCREEN_W, BOT_H})) return false;
     enabled_ = true;
     curBtn_ = kNoTab;
 
@@ -49,7 +49,7 @@ bool BotBar::init() {
     // Touches on the bar never reach the screen under it.
     engine::Button* catcher = engine::Button::create("img/img_empty.png");
     if (catcher == nullptr) return false;
-    catcher->setScale9Enabled(true);
+    catcher->setNineSlice(true);
     catcher->setContentSize({SCREEN_W, BOT_H});
     catcher->setAnchorPoint({0.5f, 0.5f});
     catcher->setPosition(CENTER_X, BOT_H * 0.5f);

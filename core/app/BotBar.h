@@ -12,7 +12,7 @@ class Button;
 namespace tolvar {
 
 // The white three-tab bar along the bottom: home, wealth, more. It swallows every touch inside it.
-class BotBar : public engine::LayerColor {
+class BotBar : public engine::ColorLayer {
   public:
     static constexpr int kTabCount = 3;
     static constexpr int kNoTab = -1;

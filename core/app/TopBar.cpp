@@ -35,11 +35,11 @@ TopBar* TopBar::create() {
 }
 
 bool TopBar::init() {
-    if (!engine::LayerColor::init(engine::Rgba(COLOR_RED, 255), {SCREEN_W, TOP_H})) return false;
+    if (!engine::ColorLayer::init(engine::Rgba(COLOR_RED, 255), {SCREEN_W, TOP_H})) return false;
     // Touches on the bar never reach the screen under it.
     engine::Button* catcher = engine::Button::create("img/img_empty.png");
     if (catcher == nullptr) return false;
-    catcher->setScale9Enabled(true);
+    catcher->setNineSlice(true);
     catcher->setContentSize({SCREEN_W, TOP_H});
     catcher->setAnchorPoint({0.5f, 0.5f});
     catcher->setPosition(CENTER_X, TOP_H * 0.5f);

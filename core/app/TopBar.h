@@ -16,7 +16,7 @@ namespace tolvar {
 
 // The red bar along the top: the current screen's title, up to two buttons, and the listener of the
 // back key. It swallows every touch inside it.
-class TopBar : public engine::LayerColor {
+class TopBar : public engine::ColorLayer {
   public:
     static constexpr float kItemSeconds = 0.2f;
     // How far a title slides as it comes and goes (design pixels).

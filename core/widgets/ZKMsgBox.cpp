@@ -57,7 +57,7 @@ ZKMsgBox* ZKMsgBox::create(ZKMSG kind, const std::string& title, const std::stri
 
 bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& text, const std::string& okText,
                     const std::string& cancelText, const std::string& icon) {
-    if (!LayerColor::init(kShade, engine::Runner::shared().getWindowSize())) return false;
+    if (!ColorLayer::init(kShade, engine::Runner::shared().getWindowSize())) return false;
     kind_ = kind;
     callback = nullptr;
     const float s = SCALE;
@@ -121,7 +121,7 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
                          const std::string& label, int tag) {
         engine::Button* button = engine::Button::create(normal, pressed);
         if (button == nullptr) return false;
-        button->setScale9Enabled(true);
+        button->setNineSlice(true);
         button->setContentSize({width, kButtonHeight * s});
         button->setAnchorPoint({anchorX, 0.5f});
         button->setPosition(CENTER_X, buttonY);
@@ -154,7 +154,7 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
         cross->setAnchorPoint({1.0f, 1.0f});
         cross->setPosition(corner);
         addChild(cross, 3);
-        crossButton->setScale9Enabled(true);
+        crossButton->setNineSlice(true);
         crossButton->setContentSize({kCrossTouchSide * s, kCrossTouchSide * s});
         crossButton->setAnchorPoint({1.0f, 1.0f});
         crossButton->setPosition(corner);

@@ -22,7 +22,7 @@ enum ZKMSG : int {
 
 // The app's modal dialog: a centred panel over a dimmed screen that swallows every touch until one
 // of its buttons is pressed. Made only by ZKMain::showMsgBox; closes itself on the first press.
-class ZKMsgBox : public engine::LayerColor {
+class ZKMsgBox : public engine::ColorLayer {
   public:
     // Button tags, handed to the callback as its code.
     static constexpr int kOkCode = 0;
@@ -37,7 +37,7 @@ class ZKMsgBox : public engine::LayerColor {
     static ZKMsgBox* create(ZKMSG kind, const std::string& title, const std::string& text,
                             const std::string& okText, const std::string& cancelText,
                             const std::string& icon);
-    using engine::LayerColor::init;
+    using engine::ColorLayer::init;
     bool init(ZKMSG kind, const std::string& title, const std::string& text, const std::string& okText,
               const std::string& cancelText, const std::string& icon);
 

@@ -36,7 +36,7 @@ bool ZKSwitch::init(SWITCHTYPE type, ZKBTN style, const std::string& title, cons
     setTitleFontName(kFontFile);
     setTitleColor(COLOR_RED);
     setTitleFontSize(static_cast<float>(FS_MIDDLE));
-    setScale9Enabled(true);
+    setNineSlice(true);
     setContentSize(size);
     if (arrow_) {
         arrowSprite_ = engine::Sprite::create(kArrowUnselected);

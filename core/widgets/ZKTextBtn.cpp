@@ -45,7 +45,7 @@ bool ZKTextBtn::init(ZKBTN style, const std::string& title, float titleSize) {
     const engine::Size text = getTitleLabel()->getContentSize();
     setContentSize({text.width + 60 * SCALE, text.height + 60 * SCALE});
     // Redraws the normal state, which gives the title the resting colour of its style.
-    setScale9Enabled(true);
+    setNineSlice(true);
     return true;
 }
 

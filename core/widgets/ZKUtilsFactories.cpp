@@ -11,7 +11,7 @@ engine::Button* makeImageButton(const std::string& normal, const std::string& pr
                                 const std::string& disabled, const engine::Size& size) {
     engine::Button* button = engine::Button::create(normal, pressed, disabled);
     if (button == nullptr) return nullptr;
-    button->setScale9Enabled(true);
+    button->setNineSlice(true);
     button->setContentSize(size);
     return button;
 }

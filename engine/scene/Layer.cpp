@@ -15,42 +15,42 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create(Rgba color) {
-    return createInitialized<LayerColor>(color, windowSize());
+ColorLayer* ColorLayer::create(Rgba color) {
+    return createInitialized<ColorLayer>(color, windowSize());
 }
 
-LayerColor* LayerColor::create(Rgba color, float width, float height) {
-    return createInitialized<LayerColor>(color, Size(width, height));
+ColorLayer* ColorLayer::create(Rgba color, float width, float height) {
+    return createInitialized<ColorLayer>(color, Size(width, height));
 }
 
-bool LayerColor::init(Rgba color, Size size) {
+bool ColorLayer::init(Rgba color, Size size) {
     setContentSize(size);
     setColor(color.rgb());
     setOpacity(color.a);
     return true;
 }
 
-void LayerColor::draw(Canvas& canvas, const DrawState& state) {
+void ColorLayer::draw(Canvas& canvas, const DrawState& state) {
     const Size& size = getContentSize();
     canvas.fillRect({0, 0, size.width, size.height}, state.toWorld, state.tint());
 }
 
-LayerGradient* LayerGradient::create(Rgba start, Rgba end) {
-    return createInitialized<LayerGradient>(start, end, windowSize());
+GradientLayer* GradientLayer::create(Rgba start, Rgba end) {
+    return createInitialized<GradientLayer>(start, end, windowSize());
 }
 
-LayerGradient* LayerGradient::create(Rgba start, Rgba end, Size size) {
-    return createInitialized<LayerGradient>(start, end, size);
+GradientLayer* GradientLayer::create(Rgba start, Rgba end, Size size) {
+    return createInitialized<GradientLayer>(start, end, size);
 }
 
-bool LayerGradient::init(Rgba start, Rgba end, Size size) {
+bool GradientLayer::init(Rgba start, Rgba end, Size size) {
     setContentSize(size);
     start_ = start;
     end_ = end;
     return true;
 }
 
-void LayerGradient::draw(Canvas& canvas, const DrawState& state) {
+void GradientLayer::draw(Canvas& canvas, const DrawState& state) {
     const Size& size = getContentSize();
     canvas.fillVerticalGradient({0, 0, size.width, size.height}, state.toWorld, state.shade(start_),
                                 state.shade(end_));

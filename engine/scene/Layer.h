@@ -12,10 +12,10 @@ class Layer : public Node {
 };
 
 // A layer filled with one colour; the colour's alpha is the node's opacity.
-class LayerColor : public Layer {
+class ColorLayer : public Layer {
   public:
-    static LayerColor* create(Rgba color);
-    static LayerColor* create(Rgba color, float width, float height);
+    static ColorLayer* create(Rgba color);
+    static ColorLayer* create(Rgba color, float width, float height);
     using Layer::init;
     bool init(Rgba color, Size size);
 
@@ -24,10 +24,10 @@ class LayerColor : public Layer {
 };
 
 // A layer filled with a vertical gradient from `start` at the top to `end` at the bottom.
-class LayerGradient : public Layer {
+class GradientLayer : public Layer {
   public:
-    static LayerGradient* create(Rgba start, Rgba end);
-    static LayerGradient* create(Rgba start, Rgba end, Size size);
+    static GradientLayer* create(Rgba start, Rgba end);
+    static GradientLayer* create(Rgba start, Rgba end, Size size);
     using Layer::init;
     bool init(Rgba start, Rgba end, Size size);
 

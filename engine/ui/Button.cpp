@@ -40,8 +40,8 @@ bool Button::init(const std::string& normalImage, const std::string& pressedImag
 
 Node* Button::makePicture(const std::string& file) const {
     if (file.empty()) return nullptr;
-    Node* picture = scale9Enabled_ ? static_cast<Node*>(NineSliceSprite::create(file, capInsets_))
-                                   : static_cast<Node*>(Sprite::create(file));
+    Node* picture = nineSlice_ ? static_cast<Node*>(NineSliceSprite::create(file, sliceInsets_))
+                               : static_cast<Node*>(Sprite::create(file));
     if (picture == nullptr) logLine("Button: cannot load %s", file.c_str());
     return picture;
 }
@@ -65,7 +65,7 @@ Size Button::getNormalTextureSize() const {
 }
 
 void Button::applySize() {
-    const Size size = scale9Enabled_ && hasRequestedSize_ ? requestedSize_ : getNormalTextureSize();
+    const Size size = nineSlice_ && hasRequestedSize_ ? requestedSize_ : getNormalTextureSize();
     Widget::setContentSize(size);
 }
 
@@ -85,7 +85,7 @@ void Button::onSizeChanged() {
     for (Node* picture : {normalPicture_, pressedPicture_, disabledPicture_}) {
         if (picture == nullptr) continue;
         picture->setPosition(centre);
-        if (scale9Enabled_) picture->setContentSize(size);
+        if (nineSlice_) picture->setContentSize(size);
     }
     title_->setPosition(centre);
 }
@@ -123,16 +123,16 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     loadTextureDisabled(disabled);
 }
 
-void Button::setScale9Enabled(bool enabled) {
-    scale9Enabled_ = enabled;
+void Button::setNineSlice(bool enabled) {
+    nineSlice_ = enabled;
     rebuildPictures();
     applySize();
     updateLook();
 }
 
-void Button::setCapInsets(const Rect& insets) {
-    capInsets_ = insets;
-    if (!scale9Enabled_) return;
+void Button::setSliceInsets(const Rect& insets) {
+    sliceInsets_ = insets;
+    if (!nineSlice_) return;
     rebuildPictures();
     onSizeChanged();
     updateLook();

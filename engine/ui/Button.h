@@ -30,10 +30,10 @@ class Button : public Widget {
     void loadTextureDisabled(const std::string& file);
     void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled);
 
-    void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return scale9Enabled_; }
+    void setNineSlice(bool enabled);
+    bool isNineSlice() const { return nineSlice_; }
     // The stretchable middle in picture pixels; an empty rect takes the middle third.
-    void setCapInsets(const Rect& insets);
+    void setSliceInsets(const Rect& insets);
     // Kept and used while nine-slice is on; ignored (the picture's size rules) while it is off.
     void setContentSize(const Size& size) override;
     Size getNormalTextureSize() const;
@@ -93,8 +93,8 @@ class Button : public Widget {
     std::string titleFont_ = Label::kFallbackFont;
     float titleFontSize_ = kDefaultTitleFontSize;
     Rgb titleColor_ = Rgb::white();
-    bool scale9Enabled_ = false;
-    Rect capInsets_;
+    bool nineSlice_ = false;
+    Rect sliceInsets_;
     Size requestedSize_;
     bool hasRequestedSize_ = false;
     bool pressedActionEnabled_ = false;

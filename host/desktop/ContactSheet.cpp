@@ -43,7 +43,7 @@ void addCaption(engine::Node& parent, const std::string& text, float size, engin
 void addChecker(engine::Node& parent, const engine::Rect& box) {
     const int columns = static_cast<int>(std::ceil(box.size.width / kChecker));
     const int rows = static_cast<int>(std::ceil(box.size.height / kChecker));
-    parent.addChild(engine::LayerColor::create(kCheckerLight, box.size.width, box.size.height));
+    parent.addChild(engine::ColorLayer::create(kCheckerLight, box.size.width, box.size.height));
     parent.getChildren().back()->setPosition(box.origin);
     for (int row = 0; row < rows; ++row) {
         for (int column = (row % 2); column < columns; column += 2) {
@@ -51,7 +51,7 @@ void addChecker(engine::Node& parent, const engine::Rect& box) {
             const float y = static_cast<float>(row) * kChecker;
             const float w = std::min(kChecker, box.size.width - x);
             const float h = std::min(kChecker, box.size.height - y);
-            engine::LayerColor* square = engine::LayerColor::create(kCheckerDark, w, h);
+            engine::ColorLayer* square = engine::ColorLayer::create(kCheckerDark, w, h);
             square->setPosition(box.origin.x + x, box.origin.y + y);
             parent.addChild(square);
         }
@@ -128,7 +128,7 @@ std::size_t ContactSheet::pageCount() const {
 engine::Scene* ContactSheet::buildPage(std::size_t index) const {
     if (index >= pageCount()) return nullptr;
     engine::Scene* scene = engine::Scene::create(kPageSize);
-    scene->addChild(engine::LayerColor::create(kPage, kPageSize.width, kPageSize.height));
+    scene->addChild(engine::ColorLayer::create(kPage, kPageSize.width, kPageSize.height));
     const std::string title = "Pictures " + std::to_string(index + 1) + "/" + std::to_string(pageCount()) +
                               "  (" + std::to_string(pictures_.size()) + " in img/manifest.tsv)";
     addCaption(*scene, title, 34, kCaption, kPageSize.width,

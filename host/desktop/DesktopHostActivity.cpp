@@ -148,7 +148,7 @@ void DesktopHostActivity::notice(const std::string& text) {
     engine::Label* label = engine::Label::createWithTTF(text, kNoticeFont, fontSize);
     if (label == nullptr) return;
     const float height = label->getContentSize().height + fontSize;
-    engine::LayerColor* banner = engine::LayerColor::create({20, 20, 20, 220}, window.width, height);
+    engine::ColorLayer* banner = engine::ColorLayer::create({20, 20, 20, 220}, window.width, height);
     banner->setPosition(0, window.height - height);
     banner->setCascadeOpacityEnabled(true);
     label->setAnchorPoint({0.5f, 0.5f});

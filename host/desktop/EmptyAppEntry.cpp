@@ -21,7 +21,7 @@ class EmptySceneDelegate : public engine::AppDelegate {
         engine::Scene* scene = engine::Scene::create(runner.getWindowSize());
         if (scene == nullptr) return false;
         const engine::Size& size = runner.getWindowSize();
-        scene->addChild(engine::LayerColor::create(kBackground, size.width, size.height));
+        scene->addChild(engine::ColorLayer::create(kBackground, size.width, size.height));
         runner.runWithScene(scene);
         return true;
     }

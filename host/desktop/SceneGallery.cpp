@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ShapeNode.h"
 #include "engine/scene/Sprite.h"
 
 namespace host {
@@ -47,23 +47,23 @@ engine::Scene* buildSceneGallery(const engine::Size& size) {
     const float w = size.width;
     const float h = size.height;
     const float s = w / 1080;
-    scene->addChild(engine::LayerColor::create({241, 241, 241, 255}, w, h));
+    scene->addChild(engine::ColorLayer::create({241, 241, 241, 255}, w, h));
     addText(*scene, "Drawing elements", "", 44 * s, {40 * s, h - 60 * s});
 
-    engine::LayerGradient* gradient =
-        engine::LayerGradient::create({234, 73, 64, 255}, {255, 190, 120, 255}, {w - 80 * s, 160 * s});
+    engine::GradientLayer* gradient =
+        engine::GradientLayer::create({234, 73, 64, 255}, {255, 190, 120, 255}, {w - 80 * s, 160 * s});
     gradient->setPosition(40 * s, h - 280 * s);
     scene->addChild(gradient);
-    addText(*scene, "LayerGradient", "Arial", 32 * s, {60 * s, h - 200 * s});
+    addText(*scene, "GradientLayer", "Arial", 32 * s, {60 * s, h - 200 * s});
 
-    engine::LayerColor* block = engine::LayerColor::create({54, 136, 238, 255}, 300 * s, 120 * s);
+    engine::ColorLayer* block = engine::ColorLayer::create({54, 136, 238, 255}, 300 * s, 120 * s);
     block->setPosition(40 * s, h - 440 * s);
     scene->addChild(block);
-    engine::LayerColor* faded = engine::LayerColor::create({54, 136, 238, 255}, 300 * s, 120 * s);
+    engine::ColorLayer* faded = engine::ColorLayer::create({54, 136, 238, 255}, 300 * s, 120 * s);
     faded->setOpacity(110);
     faded->setPosition(380 * s, h - 440 * s);
     scene->addChild(faded);
-    addText(*scene, "LayerColor, opacity 255 / 110", "Arial", 28 * s, {40 * s, h - 470 * s});
+    addText(*scene, "ColorLayer, opacity 255 / 110", "Arial", 28 * s, {40 * s, h - 470 * s});
 
     addPicture(*scene, "img/about_icon.png", {160 * s, h - 640 * s}, s);
     engine::Sprite* tinted = engine::Sprite::create("img/about_icon.png");
@@ -94,18 +94,18 @@ engine::Scene* buildSceneGallery(const engine::Size& size) {
         scene->addChild(wrapped);
     }
 
-    engine::DrawNode* lines = engine::DrawNode::create();
+    engine::ShapeNode* lines = engine::ShapeNode::create();
     lines->drawSegment({60 * s, h - 1300 * s}, {500 * s, h - 1260 * s}, 3 * s, {234, 73, 64, 255});
     lines->drawSegment({60 * s, h - 1260 * s}, {500 * s, h - 1300 * s}, 6 * s, {54, 136, 238, 255});
     for (int i = 0; i < 3; ++i)
         lines->drawDot({(640 + 120 * static_cast<float>(i)) * s, h - 1280 * s}, 30 * s, {120, 120, 120, 255});
     scene->addChild(lines);
-    addText(*scene, "DrawNode: segments and dots", "Arial", 28 * s, {40 * s, h - 1350 * s});
+    addText(*scene, "ShapeNode: segments and dots", "Arial", 28 * s, {40 * s, h - 1350 * s});
 
     ClippingArea* clip = ClippingArea::create();
     clip->setContentSize({w - 80 * s, 120 * s});
     clip->setPosition(40 * s, h - 1540 * s);
-    engine::LayerColor* inside = engine::LayerColor::create({255, 200, 60, 255}, w, 400 * s);
+    engine::ColorLayer* inside = engine::ColorLayer::create({255, 200, 60, 255}, w, 400 * s);
     inside->setPosition(-100 * s, -140 * s);
     clip->addChild(inside);
     addText(*clip, "clipped to its area: this text runs past the right edge and is cut off there", "Arial",

@@ -192,11 +192,11 @@ void TextEntryDialog::build() {
     engine::Scene* scene = engine::Runner::shared().getRunningScene();
     if (scene == nullptr) return;
     const engine::Size window = engine::Runner::shared().getWindowSize();
-    overlay_ = engine::LayerColor::create(kShade, window.width, window.height);
+    overlay_ = engine::ColorLayer::create(kShade, window.width, window.height);
     const engine::Rect& r = request_.rect;
     // The field's rectangle, counted from the bottom as the scene counts, with a border around it.
-    box_ = engine::LayerColor::create(kBorderColour, r.size.width + 2 * kBorder, r.size.height + 2 * kBorder);
-    engine::LayerColor* inside = engine::LayerColor::create(kBoxColour, r.size.width, r.size.height);
+    box_ = engine::ColorLayer::create(kBorderColour, r.size.width + 2 * kBorder, r.size.height + 2 * kBorder);
+    engine::ColorLayer* inside = engine::ColorLayer::create(kBoxColour, r.size.width, r.size.height);
     textLabel_ = makeLabel(request_.textFontSize);
     placeHolderLabel_ = makeLabel(request_.placeHolderFontSize);
     if (!overlay_ || !box_ || inside == nullptr || textLabel_ == nullptr || placeHolderLabel_ == nullptr) {
@@ -252,7 +252,7 @@ void TextEntryDialog::refresh() {
         }
     }
     const float caretHeight = std::max(request_.textFontSize, 1.0f);
-    if (engine::LayerColor* caret = engine::LayerColor::create(kBorderColour, 2, caretHeight)) {
+    if (engine::ColorLayer* caret = engine::ColorLayer::create(kBorderColour, 2, caretHeight)) {
         caret->setPosition(x + 1, (request_.rect.size.height - caretHeight) / 2);
         inside->addChild(caret, 0, "caret");
     }

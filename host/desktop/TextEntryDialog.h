@@ -94,8 +94,8 @@ class TextEntryDialog {
     std::uint64_t generation_ = 0;
     std::string text_;
     std::string composition_;
-    engine::Retained<engine::LayerColor> overlay_;
-    engine::Retained<engine::LayerColor> box_;
+    engine::Retained<engine::ColorLayer> overlay_;
+    engine::Retained<engine::ColorLayer> box_;
     engine::Label* textLabel_ = nullptr;
     engine::Label* placeHolderLabel_ = nullptr;
 };

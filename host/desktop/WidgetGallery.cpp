@@ -30,8 +30,8 @@ engine::Button* addRedButton(engine::Node& parent, const std::string& title, eng
     engine::Button* button =
         engine::Button::create("img/img_red.png", "img/img_red_s.png", "img/img_red_d.png");
     if (button == nullptr) return nullptr;
-    button->setScale9Enabled(true);
-    button->setCapInsets({8, 8, 14, 14});
+    button->setNineSlice(true);
+    button->setSliceInsets({8, 8, 14, 14});
     button->setContentSize(rect.size);
     button->setAnchorPoint({0, 0});
     button->setPosition(rect.origin);
@@ -66,7 +66,7 @@ void addScrollView(engine::Node& parent, engine::Rect rect, float s) {
     for (int row = 0; row < kRows; ++row) {
         const engine::Rgba shade =
             row % 2 == 0 ? engine::Rgba{255, 255, 255, 255} : engine::Rgba{250, 236, 234, 255};
-        engine::LayerColor* line = engine::LayerColor::create(shade, rect.size.width, rowHeight);
+        engine::ColorLayer* line = engine::ColorLayer::create(shade, rect.size.width, rowHeight);
         line->setPosition(0, rowHeight * static_cast<float>(kRows - 1 - row));
         inner->addChild(line);
         addText(*line, "滚动列表第 " + std::to_string(row + 1) + " 行", 30 * s, {24 * s, rowHeight / 2});
@@ -83,7 +83,7 @@ engine::Scene* buildWidgetGallery(const engine::Size& size) {
     const float w = size.width;
     const float h = size.height;
     const float s = w / 1080;
-    scene->addChild(engine::LayerColor::create({241, 241, 241, 255}, w, h));
+    scene->addChild(engine::ColorLayer::create({241, 241, 241, 255}, w, h));
     addText(*scene, "Widgets", 44 * s, {40 * s, h - 60 * s});
 
     const float buttonWidth = (w - 120 * s) / 3;

@@ -8,11 +8,11 @@
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Retained.h"
 #include "engine/render/RenderSurface.h"
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ShapeNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
 #include "scene_fixtures.h"
@@ -68,8 +68,8 @@ TEST_F(RenderHeadlessTest, BackendIsAcceleratedWithSoftwareAvailableOnRequest) {
 
 TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixelsOnBothBackends) {
     Retained<Scene> scene = Scene::create({kWidth, kHeight});
-    scene->addChild(LayerColor::create({0, 0, 255, 255}, kWidth, kHeight));
-    scene->addChild(LayerColor::create({255, 0, 0, 255}, 50, 40));  // bottom-left corner
+    scene->addChild(ColorLayer::create({0, 0, 255, 255}, kWidth, kHeight));
+    scene->addChild(ColorLayer::create({255, 0, 0, 255}, 50, 40));  // bottom-left corner
     Sprite* sprite = Sprite::create(assets.writeSolidPicture("white.png", 20, 20, {255, 255, 255, 255}));
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(150, 100);
@@ -79,7 +79,7 @@ TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixels
     ClipNode* clip = ClipNode::create();
     clip->setPosition(60, 0);
     clip->setContentSize({30, 30});
-    LayerColor* clipped = LayerColor::create({255, 255, 0, 255}, 100, 100);
+    ColorLayer* clipped = ColorLayer::create({255, 255, 0, 255}, 100, 100);
     clipped->setPosition(-10, -10);
     clip->addChild(clipped);
     scene->addChild(clip);
@@ -127,7 +127,7 @@ TEST_F(RenderHeadlessTest, OpaquePicturesCoverWhileTransparentOrFadedOnesBlend) 
     EXPECT_FALSE(holedTexture->isOpaque());
 
     Retained<Scene> scene = Scene::create({kWidth, kHeight});
-    scene->addChild(LayerColor::create({0, 0, 255, 255}, kWidth, kHeight));
+    scene->addChild(ColorLayer::create({0, 0, 255, 255}, kWidth, kHeight));
     const struct {
         const std::string& file;
         Vec2 at;
@@ -149,7 +149,7 @@ TEST_F(RenderHeadlessTest, OpaquePicturesCoverWhileTransparentOrFadedOnesBlend) 
 
 TEST_F(RenderHeadlessTest, FlippedSpritesGradientsAndLinesDrawWhereExpected) {
     Retained<Scene> scene = Scene::create({kWidth, kHeight});
-    scene->addChild(LayerGradient::create({255, 255, 255, 255}, {0, 0, 0, 255}, {100, kHeight}));
+    scene->addChild(GradientLayer::create({255, 255, 255, 255}, {0, 0, 0, 255}, {100, kHeight}));
     // Top half red, bottom half green; flipped, green is on top.
     Sprite* sprite = Sprite::create(assets.writePicture("halves.png", 20, 20, [](int, int y) {
         return y < 10 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
@@ -161,7 +161,7 @@ TEST_F(RenderHeadlessTest, FlippedSpritesGradientsAndLinesDrawWhereExpected) {
     flipped->setPosition(150, 100);
     flipped->setFlippedY(true);
     scene->addChild(flipped);
-    DrawNode* lines = DrawNode::create();
+    ShapeNode* lines = ShapeNode::create();
     lines->drawSegment({110, 140}, {190, 140}, 4, {255, 0, 255, 255});
     scene->addChild(lines);
 
@@ -235,7 +235,7 @@ TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
 TEST_F(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixels) {
     auto makeScene = [this] {
         Scene* scene = Scene::create({kWidth, kHeight});
-        scene->addChild(LayerGradient::create({240, 240, 240, 255}, {234, 73, 64, 255}, {kWidth, kHeight}));
+        scene->addChild(GradientLayer::create({240, 240, 240, 255}, {234, 73, 64, 255}, {kWidth, kHeight}));
         Label* label = Label::createWithTTF("中文 Tolvar", "font/Microsoft YaHei.ttf", 24);
         label->setPosition(100, 80);
         label->setColor({20, 20, 20});
@@ -282,7 +282,7 @@ TEST_F(RenderHeadlessTest, AWindowKeepsItsLastFrameReadableAndFollowsItsSize) {
         auto windowed = RenderSurface::createWindowed(window);
         ASSERT_TRUE(windowed);
         Retained<Scene> scene = Scene::create({64, 48});
-        scene->addChild(LayerColor::create({0, 255, 0, 255}, 32, 48));
+        scene->addChild(ColorLayer::create({0, 255, 0, 255}, 32, 48));
         windowed->present(*scene);
         windowed->present(*scene);  // shown twice: what is read is still this frame
         FrameImage frame = windowed->readFrame();

@@ -56,11 +56,11 @@ class RecordingCanvas : public Canvas {
 };
 
 // The red channel names a node in the recorded order.
-LayerColor* marked(int id, float size = 10) {
-    return LayerColor::create({static_cast<std::uint8_t>(id), 0, 0, 255}, size, size);
+ColorLayer* marked(int id, float size = 10) {
+    return ColorLayer::create({static_cast<std::uint8_t>(id), 0, 0, 255}, size, size);
 }
 
-class ClippingLayer : public LayerColor {
+class ClippingLayer : public ColorLayer {
   public:
     static ClippingLayer* create(int id, float size) {
         return createInitialized<ClippingLayer>(Rgba{static_cast<std::uint8_t>(id), 0, 0, 255},
@@ -96,7 +96,7 @@ TEST_F(SceneNodeTest, ChildrenDrawInZOrderStableAmongEqualsWithNegativeZUnderThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Retained<LayerColor> parent = marked(1);
+        Retained<ColorLayer> parent = marked(1);
         for (const Child& child : c.children)
             parent->addChild(marked(child.id), child.z);
         RecordingCanvas canvas;
@@ -106,10 +106,10 @@ TEST_F(SceneNodeTest, ChildrenDrawInZOrderStableAmongEqualsWithNegativeZUnderThe
 }
 
 TEST_F(SceneNodeTest, ReorderingKeepsEqualsStableAndMovesTheReorderedLast) {
-    Retained<LayerColor> parent = marked(1);
-    LayerColor* a = marked(10);
-    LayerColor* b = marked(11);
-    LayerColor* c = marked(12);
+    Retained<ColorLayer> parent = marked(1);
+    ColorLayer* a = marked(10);
+    ColorLayer* b = marked(11);
+    ColorLayer* c = marked(12);
     parent->addChild(a, 1);
     parent->addChild(b, 1);
     parent->addChild(c, 1);
@@ -121,12 +121,12 @@ TEST_F(SceneNodeTest, ReorderingKeepsEqualsStableAndMovesTheReorderedLast) {
 }
 
 TEST_F(SceneNodeTest, InvisibleSubtreesAreSkippedAndOpacityCascadesOnlyWhenAsked) {
-    Retained<LayerColor> parent = marked(1);
+    Retained<ColorLayer> parent = marked(1);
     parent->setOpacity(128);
-    LayerColor* hidden = marked(10);
+    ColorLayer* hidden = marked(10);
     hidden->setVisible(false);
     hidden->addChild(marked(11));
-    LayerColor* plain = marked(12);
+    ColorLayer* plain = marked(12);
     parent->addChild(hidden);
     parent->addChild(plain);
     RecordingCanvas first;
@@ -162,7 +162,7 @@ TEST_F(SceneNodeTest, ClippingNodesLimitTheirSubtreeToTheirWorldRectangle) {
 }
 
 // Draws like a colour layer but does not promise to stay inside its content rectangle.
-class FreeDrawingLayer : public LayerColor {
+class FreeDrawingLayer : public ColorLayer {
   public:
     static FreeDrawingLayer* create(int id) {
         return createInitialized<FreeDrawingLayer>(Rgba{static_cast<std::uint8_t>(id), 0, 0, 255},
@@ -173,16 +173,16 @@ class FreeDrawingLayer : public LayerColor {
 
 TEST_F(SceneNodeTest, ContentOutOfViewIsSkippedButItsChildrenAndFreeDrawersAreNot) {
     Retained<ClippingLayer> view = ClippingLayer::create(1, 100);
-    LayerColor* away = marked(2);
+    ColorLayer* away = marked(2);
     away->setPosition(300, 300);
     view->addChild(away);
-    LayerColor* backInView = marked(3);
+    ColorLayer* backInView = marked(3);
     backInView->setPosition(-250, -250);  // at (50, 50) in the view
     away->addChild(backInView);
     FreeDrawingLayer* free = FreeDrawingLayer::create(4);
     free->setPosition(-50, 0);
     view->addChild(free);
-    LayerColor* touching = marked(5);
+    ColorLayer* touching = marked(5);
     touching->setPosition(95, 95);
     view->addChild(touching);
 

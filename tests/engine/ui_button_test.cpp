@@ -147,26 +147,26 @@ TEST_F(ButtonTest, NineSliceDecidesBetweenTheRequestedAndTheNaturalSize) {
          },
          {60, 30},
          false},
-        {"on without a request: natural size", [](Button* b) { b->setScale9Enabled(true); }, {60, 30}, true},
+        {"on without a request: natural size", [](Button* b) { b->setNineSlice(true); }, {60, 30}, true},
         {"size then on",
          [](Button* b) {
              b->setContentSize({200, 80});
-             b->setScale9Enabled(true);
+             b->setNineSlice(true);
          },
          {200, 80},
          true},
         {"on then size",
          [](Button* b) {
-             b->setScale9Enabled(true);
+             b->setNineSlice(true);
              b->setContentSize({120, 50});
          },
          {120, 50},
          true},
         {"on, size, off again",
          [](Button* b) {
-             b->setScale9Enabled(true);
+             b->setNineSlice(true);
              b->setContentSize({120, 50});
-             b->setScale9Enabled(false);
+             b->setNineSlice(false);
          },
          {60, 30},
          false},
@@ -232,7 +232,7 @@ TEST_F(ButtonTest, StateHooksRunInTheOrderOfTheTouchAndOfTheSetters) {
     scene->addChild(button);
     record(button, "touch");
 
-    button->setScale9Enabled(true);
+    button->setNineSlice(true);
     button->setContentSize({100, 40});
     press({200, 300});
     moveTo({390, 300});

@@ -53,12 +53,12 @@ void expectNear(Rgba actual, Rgba expected) {
 
 TEST_F(WidgetRenderTest, ButtonsSwitchesCheckBoxesAndAClippedListDrawAsTheyShould) {
     Retained<Scene> scene = Scene::create({kWidth, kHeight});
-    scene->addChild(LayerColor::create(kBackground, kWidth, kHeight));
+    scene->addChild(ColorLayer::create(kBackground, kWidth, kHeight));
 
     Button* button = Button::create("img/imgr_red.png", "img/imgr_red_s.png", "img/imgr_gray.png");
     ASSERT_NE(button, nullptr);
-    button->setCapInsets({20, 20, 8, 8});
-    button->setScale9Enabled(true);
+    button->setSliceInsets({20, 20, 8, 8});
+    button->setNineSlice(true);
     button->setContentSize({360, 70});
     button->setTitleText("确认登录 OK");
     button->setTitleFontSize(32);
@@ -66,8 +66,8 @@ TEST_F(WidgetRenderTest, ButtonsSwitchesCheckBoxesAndAClippedListDrawAsTheyShoul
     scene->addChild(button);
 
     Button* disabled = Button::create("img/imgr_red.png", "img/imgr_red_s.png", "img/imgr_gray.png");
-    disabled->setCapInsets({20, 20, 8, 8});
-    disabled->setScale9Enabled(true);
+    disabled->setSliceInsets({20, 20, 8, 8});
+    disabled->setNineSlice(true);
     disabled->setContentSize({170, 60});
     disabled->setTitleText("不可用");
     disabled->setEnabled(false);
@@ -110,7 +110,7 @@ TEST_F(WidgetRenderTest, ButtonsSwitchesCheckBoxesAndAClippedListDrawAsTheyShoul
     scene->addChild(list);
     for (int row = 0; row < 3; ++row) {
         Button* line = Button::create("img/img_white.png", "img/img_gray.png");
-        line->setScale9Enabled(true);
+        line->setNineSlice(true);
         line->setContentSize({280, 38});
         line->setTitleText("第" + std::to_string(row + 1) + "行");
         line->setTitleColor({50, 50, 50});

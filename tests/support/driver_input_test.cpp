@@ -28,10 +28,10 @@ struct TouchLog {
     std::vector<engine::Vec2> points;
 };
 
-engine::LayerColor* addPanel(engine::Node& parent, const std::string& text, engine::Rect rect, TouchLog& log,
+engine::ColorLayer* addPanel(engine::Node& parent, const std::string& text, engine::Rect rect, TouchLog& log,
                              bool swallow = true) {
-    engine::LayerColor* panel =
-        engine::LayerColor::create({200, 60, 60, 255}, rect.size.width, rect.size.height);
+    engine::ColorLayer* panel =
+        engine::ColorLayer::create({200, 60, 60, 255}, rect.size.width, rect.size.height);
     panel->setPosition(rect.origin);
     panel->setName(text.empty() ? "panel" : text);
     if (!text.empty()) {
@@ -87,7 +87,7 @@ TEST_F(DriverInputTest, TapTextReachesTheListenerAtTheLabelsCentre) {
 TEST_F(DriverInputTest, TapTextPressesTheButtonWhoseTitleItIs) {
     engine::Button* button = engine::Button::create("img/img_red.png");
     ASSERT_NE(button, nullptr);
-    button->setScale9Enabled(true);
+    button->setNineSlice(true);
     button->setContentSize({300, 90});
     button->setPosition(270, 300);
     button->setTitleFontName(engine::Label::kFallbackFont);

@@ -132,8 +132,8 @@ TEST(DriverSessionTest, RequestsLeftUnansweredAreReportedWithTheirUrl) {
 
 engine::Scene* smallScene(const engine::Size& size) {
     engine::Scene* scene = engine::Scene::create(size);
-    scene->addChild(engine::LayerColor::create({241, 241, 241, 255}, size.width, size.height));
-    engine::LayerColor* bar = engine::LayerColor::create({234, 73, 64, 255}, size.width, 60);
+    scene->addChild(engine::ColorLayer::create({241, 241, 241, 255}, size.width, size.height));
+    engine::ColorLayer* bar = engine::ColorLayer::create({234, 73, 64, 255}, size.width, 60);
     bar->setPosition(0, size.height - 60);
     scene->addChild(bar);
     engine::Label* title = engine::Label::createWithTTF("我的资产", engine::Label::kFallbackFont, 26);

@@ -34,7 +34,7 @@ DaySelBar* DaySelBar::create() {
 }
 
 bool DaySelBar::init() {
-    if (!engine::LayerColor::init({COLOR_WHITE.r, COLOR_WHITE.g, COLOR_WHITE.b, 255}, {SCREEN_W, DAYBAR_H}))
+    if (!engine::ColorLayer::init({COLOR_WHITE.r, COLOR_WHITE.g, COLOR_WHITE.b, 255}, {SCREEN_W, DAYBAR_H}))
         return false;
     cellWidth_ = SCREEN_W / 3;
     dragRatio_ = cellWidth_ / SCREEN_W;
@@ -56,7 +56,7 @@ void DaySelBar::buildDays(const std::vector<std::string>& periods) {
         engine::Button* cell = engine::Button::create("img/img_empty.png", "img/img_gray.png", "");
         engine::Label* caption = ZKUtils::createLabel(periods[i] + "天", FS_LARGE);
         if (cell == nullptr || caption == nullptr) continue;
-        cell->setScale9Enabled(true);
+        cell->setNineSlice(true);
         cell->setContentSize({cellWidth_, DAYBAR_H});
         cell->setPosition(static_cast<float>(i) * cellWidth_ + CENTER_X, DAYBAR_H / 2);
         cell->addTouchEventListener(

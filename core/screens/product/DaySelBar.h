@@ -14,7 +14,7 @@ namespace tolvar {
 // The strip of product terms under the top bar: three cells in view, the chosen one centred over a
 // red marker. It moves only when its owner forwards drags, snaps to a cell on release and reports
 // the chosen index through onDayChosen.
-class DaySelBar : public engine::LayerColor {
+class DaySelBar : public engine::ColorLayer {
   public:
     // Seconds a snap takes, whatever its distance.
     static constexpr float kSnapSeconds = 0.2f;

@@ -97,7 +97,7 @@ TEST_P(ButtonFactories, SizeImagesAndTitle) {
     ASSERT_NE(button, nullptr);
     EXPECT_NEAR(button->getContentSize().width, c.expected.width * SCALE, 0.01);
     EXPECT_NEAR(button->getContentSize().height, c.expected.height * SCALE, 0.01);
-    EXPECT_TRUE(button->isScale9Enabled());
+    EXPECT_TRUE(button->isNineSlice());
     EXPECT_EQ(pictureName(button->getNormalPicture()), c.normal);
     EXPECT_EQ(pictureName(button->getPressedPicture()), c.pressed);
     EXPECT_EQ(pictureName(button->getDisabledPicture()), c.disabled);

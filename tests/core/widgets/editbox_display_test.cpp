@@ -192,7 +192,7 @@ class EditBoxRender : public EditBoxTest {
 
 TEST_F(EditBoxRender, TextSitsOnTheAlignedSidePlaceholderIsPale) {
     start({1080, 1920});
-    auto* strip = engine::LayerColor::create({255, 255, 255, 255}, SCREEN_W, 900);
+    auto* strip = engine::ColorLayer::create({255, 255, 255, 255}, SCREEN_W, 900);
     ASSERT_NE(strip, nullptr);
     strip->setPosition(0, 900);
     screen->addChild(strip);

@@ -69,7 +69,7 @@ TEST_F(RenderTest, Toast) {
 TEST_F(RenderTest, Buttons) {
     start({540, 1200});
     // A sheet of the screen's background colour over the screen's own button.
-    engine::LayerColor* sheet = engine::LayerColor::create({COLOR_BG, 255});
+    engine::ColorLayer* sheet = engine::ColorLayer::create({COLOR_BG, 255});
     ASSERT_NE(sheet, nullptr);
     screen->addChild(sheet, 4);
     float y = SCREEN_H - TOP_H - 100 * SCALE;

@@ -7,9 +7,9 @@
 namespace engine {
 
 // Lines and dots kept until cleared, in the node's own space; drawn under its children.
-class DrawNode : public Node {
+class ShapeNode : public Node {
   public:
-    static DrawNode* create() { return createInitialized<DrawNode>(); }
+    static ShapeNode* create() { return createInitialized<ShapeNode>(); }
 
     // A line of half-width `radius` with round ends.
     void drawSegment(Vec2 from, Vec2 to, float radius, Rgba color);
