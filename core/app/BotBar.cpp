@@ -54,7 +54,7 @@ bool BotBar::init() {
     catcher->setAnchorPoint({0.5f, 0.5f});
     catcher->setPosition(CENTER_X, BOT_H * 0.5f);
     catcher->setTouchEnabled(true);
-    catcher->addTouchEventListener([](engine::Widget*, engine::TouchEventType) {});
+    catcher->onTouch([](engine::Widget*, engine::TouchPhase) {});
     addChild(catcher);
 
     for (int i = 0; i < kTabCount; ++i) {
@@ -64,7 +64,7 @@ bool BotBar::init() {
         tab->setAnchorPoint({0.5f, 0.5f});
         tab->setPosition(SCREEN_W / 6 + static_cast<float>(i) * SCREEN_W / 3, BOT_H * 0.5f);
         tab->setTouchEnabled(true);
-        tab->addTouchEventListener([this](engine::Widget* w, engine::TouchEventType t) { btnTouched(w, t); });
+        tab->onTouch([this](engine::Widget* w, engine::TouchPhase t) { btnTouched(w, t); });
         addChild(tab, 0, i);
         tabs_[static_cast<std::size_t>(i)] = tab;
     }
@@ -80,8 +80,8 @@ void BotBar::setCurBtn(int index) {
     curBtn_ = index;
 }
 
-void BotBar::btnTouched(engine::Widget* widget, engine::TouchEventType type) {
-    if (!enabled_ || type != engine::TouchEventType::Ended) return;
+void BotBar::btnTouched(engine::Widget* widget, engine::TouchPhase type) {
+    if (!enabled_ || type != engine::TouchPhase::Ended) return;
     const int tag = widget->getTag();
     if (tag == curBtn_) return;
     setCurBtn(tag);

@@ -22,7 +22,7 @@ class BotBar : public engine::ColorLayer {
 
     // Shows tab `index` as the selected one.
     void setCurBtn(int index);
-    void btnTouched(engine::Widget* widget, engine::TouchEventType type);
+    void btnTouched(engine::Widget* widget, engine::TouchPhase type);
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -44,7 +44,7 @@ bool TopBar::init() {
     catcher->setAnchorPoint({0.5f, 0.5f});
     catcher->setPosition(CENTER_X, TOP_H * 0.5f);
     catcher->setTouchEnabled(true);
-    catcher->addTouchEventListener([](engine::Widget*, engine::TouchEventType) {});
+    catcher->onTouch([](engine::Widget*, engine::TouchPhase) {});
     addChild(catcher);
 
     auto* keys = engine::KeyListener::create();
@@ -57,8 +57,8 @@ void TopBar::onKeyReleased(engine::KeyCode key, engine::KeyEvent*) {
     if (key == engine::KeyCode::Back) navigator()->backButtonPressed();
 }
 
-void TopBar::btnTouched(engine::Widget* widget, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
+void TopBar::btnTouched(engine::Widget* widget, engine::TouchPhase type) {
+    if (type != engine::TouchPhase::Ended) return;
     navigator()->topTouched(static_cast<ZKEVENT>(widget->getTag()));
 }
 
@@ -70,7 +70,7 @@ engine::Node* TopBar::makeBackButton(float centerY) {
     button->setPosition(60 * SCALE, centerY + 5 * SCALE);
     button->setTag(ZKEVENT_TOP_LEFT);
     button->setTouchEnabled(true);
-    button->addTouchEventListener([this](engine::Widget* w, engine::TouchEventType t) { btnTouched(w, t); });
+    button->onTouch([this](engine::Widget* w, engine::TouchPhase t) { btnTouched(w, t); });
     return button;
 }
 
@@ -82,7 +82,7 @@ engine::Node* TopBar::makeTextButton(const std::string& text, engine::Vec2 ancho
     button->setPosition(position);
     button->setTag(tag);
     button->setTouchEnabled(true);
-    button->addTouchEventListener([this](engine::Widget* w, engine::TouchEventType t) { btnTouched(w, t); });
+    button->onTouch([this](engine::Widget* w, engine::TouchPhase t) { btnTouched(w, t); });
     return button;
 }
 

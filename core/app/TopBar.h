@@ -29,7 +29,7 @@ class TopBar : public engine::ColorLayer {
     // (to the right when `back`).
     void updateTop(ZKTOP layout, const std::string& left, const std::string& title, const std::string& right,
                    bool back);
-    void btnTouched(engine::Widget* widget, engine::TouchEventType type);
+    void btnTouched(engine::Widget* widget, engine::TouchPhase type);
     void onKeyReleased(engine::KeyCode key, engine::KeyEvent* event);
 
     // True while the left button leads back (the back arrow or "取消").

@@ -86,8 +86,8 @@ bool JQEditBox::init(int kind, const engine::Size& size) {
     impl_ = std::make_unique<JQEditBoxImpl>(this, size);
     if (!impl_->initLabels()) return false;
     setTouchEnabled(true);
-    addTouchEventListener([this](engine::Widget*, engine::TouchEventType type) {
-        if (type == engine::TouchEventType::Ended) openKeyboard();
+    onTouch([this](engine::Widget*, engine::TouchPhase type) {
+        if (type == engine::TouchPhase::Ended) openKeyboard();
     });
 
     const int fontSize =

@@ -80,8 +80,8 @@ bool SMSPanel::initPanel(ZKID screenId) {
     sendButton_->loadTextureDisabled(kCountingButton);
     sendButton_->setAnchorPoint({1.0f, 0.5f});
     sendButton_->setPosition(SCREEN_W - 30 * SCALE, rowY);
-    sendButton_->addTouchEventListener(
-        [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
+    sendButton_->onTouch(
+        [this](engine::Widget* sender, engine::TouchPhase type) { btnTouched(sender, type); });
     addChild(sendButton_);
     return true;
 }
@@ -94,8 +94,8 @@ std::string SMSPanel::checkSMSValidation() const {
     return codeField_->checkValidation();
 }
 
-void SMSPanel::btnTouched(engine::Widget*, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended || ZKDATA::smsTime > 0) return;
+void SMSPanel::btnTouched(engine::Widget*, engine::TouchPhase type) {
+    if (type != engine::TouchPhase::Ended || ZKDATA::smsTime > 0) return;
     if (mobileNo_.empty()) {
         toast("手机号码不能为空");
         return;

@@ -48,7 +48,7 @@ class SMSPanel : public engine::NineSliceSprite {
     engine::Button* getSendButton() const { return sendButton_; }
     JQEditBox* getCodeField() const { return codeField_; }
 
-    void btnTouched(engine::Widget* sender, engine::TouchEventType type);
+    void btnTouched(engine::Widget* sender, engine::TouchPhase type);
     void update(float dt) override;
 
   private:

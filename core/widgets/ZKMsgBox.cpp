@@ -130,8 +130,8 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
         button->setTitleColor(COLOR_BLUE);
         button->setTitleText(label);
         button->setTag(tag);
-        button->addTouchEventListener(
-            [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
+        button->onTouch(
+            [this](engine::Widget* sender, engine::TouchPhase type) { btnTouched(sender, type); });
         addChild(button);
         return true;
     };
@@ -159,8 +159,8 @@ bool ZKMsgBox::init(ZKMSG kind, const std::string& title, const std::string& tex
         crossButton->setAnchorPoint({1.0f, 1.0f});
         crossButton->setPosition(corner);
         crossButton->setTag(kCancelCode);
-        crossButton->addTouchEventListener(
-            [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
+        crossButton->onTouch(
+            [this](engine::Widget* sender, engine::TouchPhase type) { btnTouched(sender, type); });
         addChild(crossButton, 3);
     }
 
@@ -196,8 +196,8 @@ std::string ZKMsgBox::getPwdInput() {
     return pwdField_ != nullptr ? pwdField_->getText() : "";
 }
 
-void ZKMsgBox::btnTouched(engine::Widget* sender, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
+void ZKMsgBox::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
+    if (type != engine::TouchPhase::Ended) return;
     // The callback may close or replace this box; it lives until the press is handled.
     engine::Retained<ZKMsgBox> keep(this);
     if (callback) callback(sender->getTag(), checkValidation(), getPwdInput());

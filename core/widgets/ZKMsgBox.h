@@ -46,7 +46,7 @@ class ZKMsgBox : public engine::ColorLayer {
     // The typed password for MSG_PASSWORD; "" for the other kinds.
     std::string getPwdInput();
     // The handler of every button; acts when a touch ends on it.
-    void btnTouched(engine::Widget* sender, engine::TouchEventType type);
+    void btnTouched(engine::Widget* sender, engine::TouchPhase type);
 
     ZKMSG getKind() const { return kind_; }
     engine::Label* getMessageLabel() const { return messageLabel_; }

@@ -10,14 +10,14 @@ bool Layout::init() {
     return true;
 }
 
-void Layout::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+void Layout::interceptTouchEvent(TouchPhase type, Widget* sender, Touch* touch) {
     const Retained<Node> keep(this);
     Widget::interceptTouchEvent(type, sender, touch);
     switch (type) {
-        case TouchEventType::Began:
+        case TouchPhase::Began:
             draggedChild_ = nullptr;
             break;
-        case TouchEventType::Moved:
+        case TouchPhase::Moved:
             if (draggedChild_ == nullptr && childDragCancelDistance_ > 0 && !sender->isTouchCancelled() &&
                 touch->getLocation().distance(sender->getTouchBeganPosition()) > childDragCancelDistance_) {
                 draggedChild_ = sender;
@@ -25,8 +25,8 @@ void Layout::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* tou
             }
             if (draggedChild_ == sender) onChildDragged(sender, touch);
             break;
-        case TouchEventType::Ended:
-        case TouchEventType::Canceled:
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
             if (draggedChild_ == sender) draggedChild_ = nullptr;
             break;
     }

@@ -26,7 +26,7 @@ class Layout : public Widget {
     void setChildDragCancelDistance(float points) { childDragCancelDistance_ = points; }
     float getChildDragCancelDistance() const { return childDragCancelDistance_; }
 
-    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+    void interceptTouchEvent(TouchPhase type, Widget* sender, Touch* touch) override;
     void draw(Canvas& canvas, const DrawState& state) override;
 
   protected:

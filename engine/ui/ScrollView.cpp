@@ -298,19 +298,19 @@ void ScrollView::dropTracking() {
     samples_.clear();
 }
 
-void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+void ScrollView::interceptTouchEvent(TouchPhase type, Widget* sender, Touch* touch) {
     const Retained<Node> keep(this);
     Widget::interceptTouchEvent(type, sender, touch);
     if (!isTouchEnabled() || sender == this) return;
     switch (type) {
-        case TouchEventType::Began:
+        case TouchPhase::Began:
             beginTracking(touch, sender);
             break;
-        case TouchEventType::Moved:
+        case TouchPhase::Moved:
             moveTracking(touch, sender);
             break;
-        case TouchEventType::Ended:
-        case TouchEventType::Canceled:
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
             endTracking(touch, sender);
             break;
     }

@@ -91,7 +91,7 @@ class ScrollView : public Widget {
     // rest positions with bounce off). Returns how far it moved.
     float moveInnerContainer(float dy);
 
-    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+    void interceptTouchEvent(TouchPhase type, Widget* sender, Touch* touch) override;
     void update(float dt) override;
 
   protected:

@@ -122,17 +122,17 @@ Widget* Widget::ancestorWidget() const {
     return nullptr;
 }
 
-void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!propagateTouches_) return;
+void Widget::interceptTouchEvent(TouchPhase type, Widget* sender, Touch* touch) {
+    if (!passTouchesUp_) return;
     if (Widget* above = ancestorWidget()) above->interceptTouchEvent(type, sender, touch);
 }
 
-void Widget::propagateToAncestor(TouchEventType type, Touch* touch) {
-    if (!propagateTouches_) return;
+void Widget::propagateToAncestor(TouchPhase type, Touch* touch) {
+    if (!passTouchesUp_) return;
     if (Widget* above = ancestorWidget()) above->interceptTouchEvent(type, this, touch);
 }
 
-void Widget::sendTouchEvent(TouchEventType type) {
+void Widget::sendTouchEvent(TouchPhase type) {
     if (!touchCallback_) return;
     // A copy: the callback may replace itself or free this widget's last owner.
     const TouchCallback callback = touchCallback_;
@@ -143,7 +143,7 @@ void Widget::cancelTouch() {
     if (!isTouchHeld() || touchCancelled_) return;
     touchCancelled_ = true;
     setHighlighted(false);
-    sendTouchEvent(TouchEventType::Canceled);
+    sendTouchEvent(TouchPhase::Cancelled);
 }
 
 bool Widget::onTouchBegan(Touch* touch, TouchEvent*) {
@@ -155,10 +155,10 @@ bool Widget::onTouchBegan(Touch* touch, TouchEvent*) {
     heldTouchId_ = touch->getId();
     touchCancelled_ = false;
     touchBegan_ = touchMoved_ = point;
-    propagateToAncestor(TouchEventType::Began, touch);
+    propagateToAncestor(TouchPhase::Began, touch);
     if (touchCancelled_) return true;
     setHighlighted(true);
-    sendTouchEvent(TouchEventType::Began);
+    sendTouchEvent(TouchPhase::Began);
     return true;
 }
 
@@ -166,37 +166,37 @@ void Widget::onTouchMoved(Touch* touch, TouchEvent*) {
     if (touch->getId() != heldTouchId_) return;
     const Retained<Node> keep(this);
     touchMoved_ = touch->getLocation();
-    propagateToAncestor(TouchEventType::Moved, touch);
+    propagateToAncestor(TouchPhase::Moved, touch);
     if (touchCancelled_ || !isTouchHeld()) return;
     setHighlighted(hitTest(touchMoved_) && isInsideClippingAncestors(touchMoved_));
-    sendTouchEvent(TouchEventType::Moved);
+    sendTouchEvent(TouchPhase::Moved);
 }
 
 void Widget::onTouchEnded(Touch* touch, TouchEvent*) {
     if (touch->getId() != heldTouchId_) return;
     const Retained<Node> keep(this);
     touchEnded_ = touch->getLocation();
-    propagateToAncestor(TouchEventType::Ended, touch);
+    propagateToAncestor(TouchPhase::Ended, touch);
     const bool cancelled = touchCancelled_;
     heldTouchId_ = -1;
     touchCancelled_ = false;
     if (cancelled) return;
     const bool inside = highlighted_;
     setHighlighted(false);
-    sendTouchEvent(inside ? TouchEventType::Ended : TouchEventType::Canceled);
+    sendTouchEvent(inside ? TouchPhase::Ended : TouchPhase::Cancelled);
 }
 
 void Widget::onTouchCancelled(Touch* touch, TouchEvent*) {
     if (touch->getId() != heldTouchId_) return;
     const Retained<Node> keep(this);
     touchEnded_ = touch->getLocation();
-    propagateToAncestor(TouchEventType::Canceled, touch);
+    propagateToAncestor(TouchPhase::Cancelled, touch);
     const bool cancelled = touchCancelled_;
     heldTouchId_ = -1;
     touchCancelled_ = false;
     if (cancelled) return;
     setHighlighted(false);
-    sendTouchEvent(TouchEventType::Canceled);
+    sendTouchEvent(TouchPhase::Cancelled);
 }
 
 }  // namespace engine

@@ -3,20 +3,19 @@
 #include <functional>
 
 #include "engine/base/Retained.h"
+#include "engine/event/Event.h"
 #include "engine/event/Listeners.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-enum class TouchEventType { Began, Moved, Ended, Canceled };
-
 // A node that takes touches inside its content rectangle through a swallowing listener of its own.
 // A touch it holds is shown by the highlighted state; a touch that leaves it is released as
-// Canceled instead of Ended. Every phase of a held touch is also offered to the nearest ancestor
+// Cancelled instead of Ended. Every phase of a held touch is also offered to the nearest ancestor
 // widget (interceptTouchEvent), which may take the touch over with cancelTouch().
 class Widget : public Node {
   public:
-    using TouchCallback = std::function<void(Widget*, TouchEventType)>;
+    using TouchCallback = std::function<void(Widget*, TouchPhase)>;
 
     static Widget* create() { return createInitialized<Widget>(); }
     bool init() override;
@@ -27,8 +26,8 @@ class Widget : public Node {
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallowTouches_; }
     // Whether the ancestors see this widget's touches.
-    void setPropagateTouchEvents(bool propagate) { propagateTouches_ = propagate; }
-    bool isPropagateTouchEvents() const { return propagateTouches_; }
+    void setPassTouchesUp(bool propagate) { passTouchesUp_ = propagate; }
+    bool passesTouchesUp() const { return passTouchesUp_; }
 
     // A disabled widget takes no touches and shows its disabled look.
     virtual void setEnabled(bool enabled);
@@ -39,14 +38,14 @@ class Widget : public Node {
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return highlighted_; }
 
-    void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
+    void onTouch(TouchCallback callback) { touchCallback_ = std::move(callback); }
 
     // A world point inside the content rectangle.
     virtual bool hitTest(Vec2 worldPoint) const;
     // A world point inside the rectangle of every clipping ancestor (a scroll view's window).
     bool isInsideClippingAncestors(Vec2 worldPoint) const;
 
-    // Ends the touch this widget holds as Canceled; its later moves and its end are no longer
+    // Ends the touch this widget holds as Cancelled; its later moves and its end are no longer
     // handled here but still reach the ancestors, so the one that cancelled can go on with it.
     void cancelTouch();
     bool isTouchHeld() const { return heldTouchId_ >= 0; }
@@ -57,7 +56,7 @@ class Widget : public Node {
 
     // Called with every phase of a touch held by `sender`, a descendant (or this widget itself when
     // it is the one asked by a descendant further down). The default hands it further up.
-    virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
+    virtual void interceptTouchEvent(TouchPhase type, Widget* sender, Touch* touch);
 
     void setContentSize(const Size& size) override;
     void onEnter() override;
@@ -80,17 +79,17 @@ class Widget : public Node {
 
     // Runs the hook of the current state (disabled, pressed or normal).
     void updateLook();
-    void sendTouchEvent(TouchEventType type);
+    void sendTouchEvent(TouchPhase type);
     // The nearest widget above this one, through plain nodes; null at the top.
     Widget* ancestorWidget() const;
-    void propagateToAncestor(TouchEventType type, Touch* touch);
+    void propagateToAncestor(TouchPhase type, Touch* touch);
 
   private:
     void registerListener();
 
     bool touchEnabled_ = false;
     bool swallowTouches_ = true;
-    bool propagateTouches_ = true;
+    bool passTouchesUp_ = true;
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;

@@ -13,15 +13,15 @@
 
 namespace engine::testing {
 
-inline const char* touchEventName(TouchEventType type) {
+inline const char* touchEventName(TouchPhase type) {
     switch (type) {
-        case TouchEventType::Began:
+        case TouchPhase::Began:
             return "began";
-        case TouchEventType::Moved:
+        case TouchPhase::Moved:
             return "moved";
-        case TouchEventType::Ended:
+        case TouchPhase::Ended:
             return "ended";
-        case TouchEventType::Canceled:
+        case TouchPhase::Cancelled:
             return "canceled";
     }
     return "?";
@@ -74,8 +74,8 @@ class WidgetTest : public ::testing::Test {
 
     // Writes what the widget's touch callback gets into `log`, prefixed by `name`.
     void record(Widget* widget, const std::string& name) {
-        widget->addTouchEventListener(
-            [this, name](Widget*, TouchEventType type) { log.push_back(name + ":" + touchEventName(type)); });
+        widget->onTouch(
+            [this, name](Widget*, TouchPhase type) { log.push_back(name + ":" + touchEventName(type)); });
     }
 
     TempAssets assets;

@@ -398,7 +398,7 @@ class WatchingLayout : public Layout {
   public:
     Log* log = nullptr;
     int dragged = 0;
-    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override {
+    void interceptTouchEvent(TouchPhase type, Widget* sender, Touch* touch) override {
         log->push_back(std::string("layout saw ") + sender->getName() + ":" + testing::touchEventName(type));
         Layout::interceptTouchEvent(type, sender, touch);
     }

@@ -80,7 +80,7 @@ TEST_F(SMSPanelTest, ButtonIgnoresTapsWhileCountingDown) {
     tap("发送验证码");
     answer("/sms/send_sms_verify.bl", statusBody("send_success"));
     driver->pump(5);
-    panel->btnTouched(panel->getSendButton(), engine::TouchEventType::Ended);
+    panel->btnTouched(panel->getSendButton(), engine::TouchPhase::Ended);
     panel->sendSoundCode();
     driver->pumpFrames(1);
     EXPECT_TRUE(driver->requests().empty());

@@ -92,14 +92,13 @@ TEST_F(DriverInputTest, TapTextPressesTheButtonWhoseTitleItIs) {
     button->setPosition(270, 300);
     button->setTitleFontName(engine::Label::kFallbackFont);
     button->setTitleText("提交");
-    std::vector<engine::TouchEventType> events;
-    button->addTouchEventListener(
-        [&events](engine::Widget*, engine::TouchEventType type) { events.push_back(type); });
+    std::vector<engine::TouchPhase> events;
+    button->onTouch([&events](engine::Widget*, engine::TouchPhase type) { events.push_back(type); });
     scene->addChild(button);
     const Outcome tapped = driver.tapText("提交");
     ASSERT_TRUE(tapped) << tapped.message();
-    EXPECT_EQ(events, (std::vector<engine::TouchEventType>{engine::TouchEventType::Began,
-                                                           engine::TouchEventType::Ended}));
+    EXPECT_EQ(events,
+              (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
 }
 
 TEST_F(DriverInputTest, TapOnACoveredTextFailsNamingTheCoverAndCancelsTheTouch) {

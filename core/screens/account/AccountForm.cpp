@@ -129,10 +129,9 @@ engine::Label* addDarkLabel(engine::Node* screen, const std::string& text, int f
 }
 
 void onPressed(engine::Button* button, std::function<void()> pressed) {
-    button->addTouchEventListener(
-        [pressed = std::move(pressed)](engine::Widget*, engine::TouchEventType type) {
-            if (type == engine::TouchEventType::Ended) pressed();
-        });
+    button->onTouch([pressed = std::move(pressed)](engine::Widget*, engine::TouchPhase type) {
+        if (type == engine::TouchPhase::Ended) pressed();
+    });
 }
 
 engine::Button* addRedButton(engine::Node* screen, const std::string& title, engine::Vec2 position,

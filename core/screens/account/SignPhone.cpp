@@ -41,16 +41,15 @@ bool SignPhone::initZKLayer(const engine::Value& arg) {
     agreement->setTag(kAgreementTag);
     agreement->setAnchorPoint({0.0f, 0.5f});
     agreement->setPosition(agreeLabel->getBoundingBox().maxX() - 30 * SCALE, y2);
-    agreement->addTouchEventListener(
-        [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
+    agreement->onTouch([this](engine::Widget* sender, engine::TouchPhase type) { btnTouched(sender, type); });
     addChild(agreement);
 
     registerButton_ = ZKUtils::createRedBtnRound("注册", {});
     if (registerButton_ == nullptr) return false;
     registerButton_->setTag(kRegisterTag);
     registerButton_->setPosition(CENTER_X, y3);
-    registerButton_->addTouchEventListener(
-        [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
+    registerButton_->onTouch(
+        [this](engine::Widget* sender, engine::TouchPhase type) { btnTouched(sender, type); });
     addChild(registerButton_);
     ZKUtils::sendUmengEvent("p_1_0_0_reg");
     return true;
@@ -60,8 +59,8 @@ void SignPhone::topRightTouched() {
     account::navigator()->replaceLayer(ZKID_LOGIN, engine::Value::null(), false);
 }
 
-void SignPhone::btnTouched(engine::Widget* sender, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
+void SignPhone::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
+    if (type != engine::TouchPhase::Ended) return;
     if (sender->getTag() == kRegisterTag) registerTouched();
     if (sender->getTag() == kAgreementTag) agreementTouched();
 }

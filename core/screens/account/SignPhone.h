@@ -23,7 +23,7 @@ class SignPhone : public ZKLayer {
     void topRightTouched() override;
     void httpReceived(engine::CustomEvent* ev) override;
 
-    void btnTouched(engine::Widget* sender, engine::TouchEventType type);
+    void btnTouched(engine::Widget* sender, engine::TouchPhase type);
 
     bool isAgreed() const { return agreed_; }
     JQEditBox* getMobileField() const { return mobileField_; }

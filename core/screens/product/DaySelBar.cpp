@@ -59,8 +59,7 @@ void DaySelBar::buildDays(const std::vector<std::string>& periods) {
         cell->setNineSlice(true);
         cell->setContentSize({cellWidth_, DAYBAR_H});
         cell->setPosition(static_cast<float>(i) * cellWidth_ + CENTER_X, DAYBAR_H / 2);
-        cell->addTouchEventListener(
-            [this](engine::Widget* sender, engine::TouchEventType type) { btnTouched(sender, type); });
+        cell->onTouch([this](engine::Widget* sender, engine::TouchPhase type) { btnTouched(sender, type); });
         caption->setColor(COLOR_GRAY);
         caption->setScale(kSmallCaption);
         caption->setPosition(cellWidth_ / 2, DAYBAR_H / 2);
@@ -167,8 +166,8 @@ bool DaySelBar::updateAutoScroll(float dt) {
     return snapActive_;
 }
 
-void DaySelBar::btnTouched(engine::Widget* sender, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
+void DaySelBar::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
+    if (type != engine::TouchPhase::Ended) return;
     const int index = sender->getTag();
     if (index < 0 || index >= static_cast<int>(cells_.size())) return;
     scrollToDay(index, true);

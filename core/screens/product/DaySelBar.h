@@ -43,7 +43,7 @@ class DaySelBar : public engine::ColorLayer {
   private:
     // Beyond the ends a drag is damped; a snap's steps (`snapping`) are not.
     void scrollDays(float dx, bool snapping);
-    void btnTouched(engine::Widget* sender, engine::TouchEventType type);
+    void btnTouched(engine::Widget* sender, engine::TouchPhase type);
     void reportChosen();
 
     // Shared by every bar; set when a bar is initialised.

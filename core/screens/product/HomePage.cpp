@@ -134,8 +134,8 @@ bool HomePage::buildOverview() {
     guaranteeButton_ = ZKUtils::createEmptyBtn({textSize.width + 60 * s, textSize.height + 40 * s});
     if (guaranteeButton_ == nullptr) return false;
     guaranteeButton_->setPosition(guarantee->getPosition());
-    guaranteeButton_->addTouchEventListener(
-        [this](engine::Widget* sender, engine::TouchEventType type) { guaranteeTouched(sender, type); });
+    guaranteeButton_->onTouch(
+        [this](engine::Widget* sender, engine::TouchPhase type) { guaranteeTouched(sender, type); });
 
     addContent(circle_);
     addContent(tilde);
@@ -326,8 +326,8 @@ bool HomePage::handleUpdate(float dt) {
     return circleSlide_.active || captionSlide_.active;
 }
 
-void HomePage::guaranteeTouched(engine::Widget*, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended || state_ != 0) return;
+void HomePage::guaranteeTouched(engine::Widget*, engine::TouchPhase type) {
+    if (type != engine::TouchPhase::Ended || state_ != 0) return;
     ZKUtils::sendUmengEvent("c_1_0_0_hp_intro");
     engine::IntValueMap page{{11, engine::Value("Tolvar介绍")},
                              {1, engine::Value(webPageUrl(PAGE_INTRODUCTION))}};

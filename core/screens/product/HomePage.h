@@ -57,7 +57,7 @@ class HomePage : public engine::Layer {
     void addContent(engine::Node* node, int tag = engine::Node::kNoTag);
     void scrollContents(float dy);
     void scrollContentsM(float dy);
-    void guaranteeTouched(engine::Widget* sender, engine::TouchEventType type);
+    void guaranteeTouched(engine::Widget* sender, engine::TouchPhase type);
     std::string field(int key) const;
 
     struct Slide {

@@ -105,13 +105,13 @@ bool ZKHome::buildButtons() {
     if (calcButton_ == nullptr || buyButton_ == nullptr) return false;
     calcButton_->setScale(SCALE);
     calcButton_->setPosition(220 * SCALE, BOT_H + 100 * SCALE);
-    calcButton_->addTouchEventListener(
-        [this](engine::Widget* sender, engine::TouchEventType type) { calcTouched(sender, type); });
+    calcButton_->onTouch(
+        [this](engine::Widget* sender, engine::TouchPhase type) { calcTouched(sender, type); });
     addChild(calcButton_, kBarZOrder);
     buyButton_->setAnchorPoint({0, 0.5f});
     buyButton_->setPosition(calcButton_->getBoundingBox().maxX(), calcButton_->getPositionY());
-    buyButton_->addTouchEventListener(
-        [this](engine::Widget* sender, engine::TouchEventType type) { buyTouched(sender, type); });
+    buyButton_->onTouch(
+        [this](engine::Widget* sender, engine::TouchPhase type) { buyTouched(sender, type); });
     addChild(buyButton_, kBarZOrder);
     return true;
 }
@@ -197,14 +197,14 @@ HomePage* ZKHome::currentPage() const {
     return pages_[current_].get();
 }
 
-void ZKHome::calcTouched(engine::Widget*, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended || currentPage() == nullptr) return;
+void ZKHome::calcTouched(engine::Widget*, engine::TouchPhase type) {
+    if (type != engine::TouchPhase::Ended || currentPage() == nullptr) return;
     ZKUtils::sendUmengEvent("c_1_0_0_hp_calcul");
     navigator()->pushLayer(ZKID_CALC, engine::Value(current_), false);
 }
 
-void ZKHome::buyTouched(engine::Widget*, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended || currentPage() == nullptr) return;
+void ZKHome::buyTouched(engine::Widget*, engine::TouchPhase type) {
+    if (type != engine::TouchPhase::Ended || currentPage() == nullptr) return;
     if (current_ == 1) ZKUtils::sendUmengEvent("c_1_0_0_hp_90buy");
     if (current_ == 2) ZKUtils::sendUmengEvent("c_1_0_0_hp_180buy");
     if (!ZKDATA::isLoginUser()) {

@@ -85,8 +85,8 @@ class ZKHome : public ZKLayer {
     static float stepSlide(Slide& slide, float dt, bool& ends);
     void alignOtherPages();
     void dayChosen(int index);
-    void calcTouched(engine::Widget* sender, engine::TouchEventType type);
-    void buyTouched(engine::Widget* sender, engine::TouchEventType type);
+    void calcTouched(engine::Widget* sender, engine::TouchPhase type);
+    void buyTouched(engine::Widget* sender, engine::TouchPhase type);
     void showBonusMessage();
     HomePage* currentPage() const;
 

@@ -225,8 +225,8 @@ TEST_P(TextBtnSize, IsTheTitlePlusSixtyDesignPixelsEachWay) {
     EXPECT_EQ(button->getDisabledPicture(), nullptr);
     // A tap on the margin around the text still counts.
     int ended = 0;
-    button->addTouchEventListener([&](engine::Widget*, engine::TouchEventType type) {
-        if (type == engine::TouchEventType::Ended) ++ended;
+    button->onTouch([&](engine::Widget*, engine::TouchPhase type) {
+        if (type == engine::TouchPhase::Ended) ++ended;
     });
     const engine::Rect area = testing_support::worldRect(*button);
     ASSERT_TRUE(driver->tap({area.minX() + 5 * SCALE, area.midY()}).ok());
@@ -369,8 +369,8 @@ TEST_F(ButtonTest, DelayedButtonStillReportsTheTapAtOnce) {
     ZKDButton* button = place(ZKDButton::create("img/bot_btn1.png", "img/bot_btn1_s.png"));
     ASSERT_NE(button, nullptr);
     int ended = 0;
-    button->addTouchEventListener([&](engine::Widget*, engine::TouchEventType type) {
-        if (type == engine::TouchEventType::Ended) ++ended;
+    button->onTouch([&](engine::Widget*, engine::TouchPhase type) {
+        if (type == engine::TouchPhase::Ended) ++ended;
     });
     ASSERT_TRUE(driver->tap(centreOf(*button)).ok());
     EXPECT_EQ(ended, 1);

@@ -31,8 +31,8 @@ class TapScreen : public ZKLayer {
         engine::Button* button = ZKUtils::createRedBtnRound("屏幕按钮", {});
         if (button == nullptr) return false;
         button->setPosition(CENTER_X, CENTER_Y);
-        button->addTouchEventListener([this](engine::Widget*, engine::TouchEventType type) {
-            if (type == engine::TouchEventType::Ended) ++taps;
+        button->onTouch([this](engine::Widget*, engine::TouchPhase type) {
+            if (type == engine::TouchPhase::Ended) ++taps;
         });
         addChild(button);
         return true;
