@@ -98,8 +98,8 @@ Retained<Scene> buildBusyScene() {
     for (int i = 0; i < 100; ++i) {
         static const char* const kTexts[] = {"账户余额", "累计收益", "立即投资",
                                              "体验金",   "交易记录", "银行卡"};
-        Label* label = Label::createWithTTF(std::string(kTexts[i % 6]) + " " + std::to_string(i * 37),
-                                            "font/Microsoft YaHei.ttf", uniform(30, 48));
+        Label* label = Label::create(std::string(kTexts[i % 6]) + " " + std::to_string(i * 37),
+                                     "font/Microsoft YaHei.ttf", uniform(30, 48));
         label->setPosition(uniform(200, 880), uniform(0, kScreen.height));
         label->setColor({51, 51, 51});
         scene->addChild(label);

@@ -69,7 +69,7 @@ bool JQEditBoxImpl::initLabels() {
 }
 
 engine::Label* JQEditBoxImpl::makeLabel(const std::string& text, const std::string& font, int size) {
-    engine::Label* label = engine::Label::createWithSystemFont(text, font, static_cast<float>(size));
+    engine::Label* label = engine::Label::createSystemFont(text, font, static_cast<float>(size));
     if (label == nullptr) return nullptr;
     label->setAnchorPoint({0.0f, 0.5f});
     label->setPosition(kTextInset, editSize_.height / 2);

@@ -37,7 +37,7 @@ engine::Button* makeRoundButton(const std::string& title, const engine::Size& si
 }  // namespace
 
 engine::Label* ZKUtils::createLabel(const std::string& text, int size) {
-    return engine::Label::createWithTTF(text, kFontFile, static_cast<float>(size));
+    return engine::Label::create(text, kFontFile, static_cast<float>(size));
 }
 
 engine::Button* ZKUtils::createRedBtnRound(const std::string& title, const engine::Size& size) {

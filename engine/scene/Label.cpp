@@ -21,17 +21,16 @@ std::string systemFontFile(const std::string& name) {
 }
 }  // namespace
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            const Size& dimensions, TextHAlignment horizontal, TextVAlignment vertical) {
+Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment horizontal, TextVAlignment vertical) {
     TTF_Font* font = FontCache::shared().get(fontFile, pixelSize(fontSize));
     if (font == nullptr) return nullptr;
     return createInitialized<Label>(std::vector<TTF_Font*>{font}, text, fontSize, dimensions, horizontal,
                                     vertical);
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextHAlignment horizontal,
-                                   TextVAlignment vertical) {
+Label* Label::createSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                               const Size& dimensions, TextHAlignment horizontal, TextVAlignment vertical) {
     const std::string file = systemFontFile(fontName);
     std::vector<TTF_Font*> fonts;
     if (TTF_Font* main = FontCache::shared().get(file, pixelSize(fontSize))) fonts.push_back(main);

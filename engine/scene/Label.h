@@ -16,14 +16,14 @@ namespace engine {
 class Label : public Node {
   public:
     // `fontFile` is a content file ("font/x.ttf"); null when it cannot be opened.
-    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = {}, TextHAlignment horizontal = TextHAlignment::Left,
-                                TextVAlignment vertical = TextVAlignment::Top);
+    static Label* create(const std::string& text, const std::string& fontFile, float fontSize,
+                         const Size& dimensions = {}, TextHAlignment horizontal = TextHAlignment::Left,
+                         TextVAlignment vertical = TextVAlignment::Top);
     // A font by name ("Arial"), with the CJK font standing in for characters it lacks.
-    static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                       const Size& dimensions = {},
-                                       TextHAlignment horizontal = TextHAlignment::Left,
-                                       TextVAlignment vertical = TextVAlignment::Top);
+    static Label* createSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                   const Size& dimensions = {},
+                                   TextHAlignment horizontal = TextHAlignment::Left,
+                                   TextVAlignment vertical = TextVAlignment::Top);
     using Node::init;
     bool init(std::vector<TTF_Font*> fonts, const std::string& text, float fontSize, const Size& dimensions,
               TextHAlignment horizontal, TextVAlignment vertical);

@@ -21,7 +21,7 @@ bool Button::init(const std::string& normalImage, const std::string& pressedImag
                   const std::string& disabledImage) {
     if (!Widget::init()) return false;
     face_ = Node::create();
-    title_ = Label::createWithTTF("", titleFont_, titleFontSize_);
+    title_ = Label::create("", titleFont_, titleFontSize_);
     if (face_ == nullptr || title_ == nullptr) return false;
     face_->setAnchorPoint({0.5f, 0.5f});
     addChild(face_);
@@ -207,7 +207,7 @@ std::string Button::getTitleText() const {
 }
 
 void Button::setTitleFontName(const std::string& fontFile) {
-    Label* label = Label::createWithTTF(title_->getString(), fontFile, titleFontSize_);
+    Label* label = Label::create(title_->getString(), fontFile, titleFontSize_);
     if (label == nullptr) {
         logLine("Button: cannot open font %s", fontFile.c_str());
         return;
@@ -217,7 +217,7 @@ void Button::setTitleFontName(const std::string& fontFile) {
 }
 
 void Button::setTitleFontSize(float size) {
-    Label* label = Label::createWithTTF(title_->getString(), titleFont_, size);
+    Label* label = Label::create(title_->getString(), titleFont_, size);
     if (label == nullptr) return;
     titleFontSize_ = size;
     replaceTitle(label);

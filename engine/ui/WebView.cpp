@@ -132,7 +132,7 @@ void WebView::layoutText() {
     std::vector<Label*> labels;
     float height = margin;
     for (const std::string& paragraph : paragraphs_) {
-        Label* label = Label::createWithTTF(paragraph, kFontFile, fontSize_, {width, 0});
+        Label* label = Label::create(paragraph, kFontFile, fontSize_, {width, 0});
         if (label == nullptr) {
             logLine("WebView: cannot open font %s", kFontFile);
             return;

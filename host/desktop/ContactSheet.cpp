@@ -32,8 +32,8 @@ constexpr engine::Rgb kMissing{200, 0, 0};
 // Centred text; nothing when the font cannot be opened.
 void addCaption(engine::Node& parent, const std::string& text, float size, engine::Rgb color, float width,
                 engine::Vec2 centre) {
-    engine::Label* label = engine::Label::createWithTTF(text, engine::Label::kFallbackFont, size, {width, 0},
-                                                        engine::TextHAlignment::Center);
+    engine::Label* label = engine::Label::create(text, engine::Label::kFallbackFont, size, {width, 0},
+                                                 engine::TextHAlignment::Center);
     if (label == nullptr) return;
     label->setColor(color);
     label->setPosition(centre);

@@ -145,7 +145,7 @@ void DesktopHostActivity::notice(const std::string& text) {
     if (scene == nullptr) return;
     const engine::Size window = engine::Runner::shared().getWindowSize();
     const float fontSize = window.width / 24;
-    engine::Label* label = engine::Label::createWithTTF(text, kNoticeFont, fontSize);
+    engine::Label* label = engine::Label::create(text, kNoticeFont, fontSize);
     if (label == nullptr) return;
     const float height = label->getContentSize().height + fontSize;
     engine::ColorLayer* banner = engine::ColorLayer::create({20, 20, 20, 220}, window.width, height);

@@ -22,9 +22,8 @@ class ClippingArea : public engine::Node {
 
 void addText(engine::Node& parent, const std::string& text, const std::string& font, float size,
              engine::Vec2 at, engine::Vec2 anchor = {0, 0.5f}) {
-    engine::Label* label = font.empty()
-                               ? engine::Label::createWithTTF(text, engine::Label::kFallbackFont, size)
-                               : engine::Label::createWithSystemFont(text, font, size);
+    engine::Label* label = font.empty() ? engine::Label::create(text, engine::Label::kFallbackFont, size)
+                                        : engine::Label::createSystemFont(text, font, size);
     if (label == nullptr) return;
     label->setColor(kText);
     label->setAnchorPoint(anchor);
@@ -85,7 +84,7 @@ engine::Scene* buildSceneGallery(const engine::Size& size) {
 
     addText(*scene, "系统字体 Arial with CJK 体验金 ¥1,000.00", "Arial", 36 * s, {40 * s, h - 1000 * s});
     addText(*scene, "Microsoft YaHei 中文标签 0123456789", "", 36 * s, {40 * s, h - 1060 * s});
-    engine::Label* wrapped = engine::Label::createWithTTF(
+    engine::Label* wrapped = engine::Label::create(
         "居中换行的长文本：固定期限理财产品的年化收益率随投资金额变化。", engine::Label::kFallbackFont,
         30 * s, {w - 80 * s, 0}, engine::TextHAlignment::Center);
     if (wrapped != nullptr) {

@@ -31,7 +31,7 @@ bool videoRunning() {
 }
 
 engine::Label* makeLabel(float size) {
-    engine::Label* label = engine::Label::createWithSystemFont("", kFont, std::max(size, 1.0f));
+    engine::Label* label = engine::Label::createSystemFont("", kFont, std::max(size, 1.0f));
     if (label != nullptr) label->setAnchorPoint({0.0f, 0.5f});
     return label;
 }

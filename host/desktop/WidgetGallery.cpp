@@ -18,7 +18,7 @@ constexpr engine::Rgb kText{40, 40, 40};
 
 void addText(engine::Node& parent, const std::string& text, float size, engine::Vec2 at,
              engine::Vec2 anchor = {0, 0.5f}, engine::Rgb color = kText) {
-    engine::Label* label = engine::Label::createWithTTF(text, engine::Label::kFallbackFont, size);
+    engine::Label* label = engine::Label::create(text, engine::Label::kFallbackFont, size);
     if (label == nullptr) return;
     label->setColor(color);
     label->setAnchorPoint(anchor);

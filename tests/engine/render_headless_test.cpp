@@ -236,7 +236,7 @@ TEST_F(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixel
     auto makeScene = [this] {
         Scene* scene = Scene::create({kWidth, kHeight});
         scene->addChild(GradientLayer::create({240, 240, 240, 255}, {234, 73, 64, 255}, {kWidth, kHeight}));
-        Label* label = Label::createWithTTF("中文 Tolvar", "font/Microsoft YaHei.ttf", 24);
+        Label* label = Label::create("中文 Tolvar", "font/Microsoft YaHei.ttf", 24);
         label->setPosition(100, 80);
         label->setColor({20, 20, 20});
         scene->addChild(label);

@@ -64,7 +64,7 @@ TEST(SceneLabelTest, MeasuredWidthGrowsWithTheTextOnOneLine) {
         float height = 0;
         for (const std::string& text : texts) {
             SCOPED_TRACE(text);
-            Label* label = Label::createWithTTF(text, kYaHei, 30);
+            Label* label = Label::create(text, kYaHei, 30);
             ASSERT_NE(label, nullptr);
             EXPECT_GT(label->getContentSize().width, previous);
             EXPECT_GT(label->getContentSize().height, 20);
@@ -76,9 +76,9 @@ TEST(SceneLabelTest, MeasuredWidthGrowsWithTheTextOnOneLine) {
             EXPECT_EQ(label->getLineCount(), 1u);
         }
     }
-    Label* bigger = Label::createWithTTF("中文", kYaHei, 60);
+    Label* bigger = Label::create("中文", kYaHei, 60);
     EXPECT_GT(bigger->getContentSize().width,
-              Label::createWithTTF("中文", kYaHei, 30)->getContentSize().width * 1.8f);
+              Label::create("中文", kYaHei, 30)->getContentSize().width * 1.8f);
 }
 
 TEST(SceneLabelTest, TextBreaksCjkAnywhereLatinAtSpacesAndLongWordsByCharacter) {
@@ -118,13 +118,12 @@ TEST(SceneLabelTest, MalformedUtf8IsShownAsReplacementCharacters) {
     EXPECT_EQ(decodeUtf8("\xc0\x80"), (std::vector<char32_t>{0xFFFD, 0xFFFD}))
         << "overlong forms are refused";
     TempAssets assets;
-    EXPECT_NE(Label::createWithTTF(text, kYaHei, 20), nullptr);
+    EXPECT_NE(Label::create(text, kYaHei, 20), nullptr);
 }
 
 TEST(SceneLabelTest, WrappedLabelsStayInsideTheirWidthAndGrowDown) {
     TempAssets assets;
-    Retained<Label> label =
-        Label::createWithTTF("这是一段需要折行显示的中文说明文字，用来检查宽度。", kYaHei, 30);
+    Retained<Label> label = Label::create("这是一段需要折行显示的中文说明文字，用来检查宽度。", kYaHei, 30);
     ASSERT_TRUE(label);
     const Size oneLine = label->getContentSize();
     label->setMaxLineWidth(200);
@@ -154,8 +153,7 @@ TEST(SceneLabelTest, AlignmentPlacesTheTextInsideItsBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Retained<Label> label =
-            Label::createWithTTF("中文", kYaHei, 30, {400, 200}, c.horizontal, c.vertical);
+        Retained<Label> label = Label::create("中文", kYaHei, 30, {400, 200}, c.horizontal, c.vertical);
         ASSERT_TRUE(label);
         EXPECT_EQ(label->getContentSize(), Size(400, 200));
         const InkBounds ink = inkOf(*label);
@@ -183,7 +181,7 @@ TEST(SceneLabelTest, SystemFontTakesCjkFromTheFallbackFont) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Label* label = Label::createWithSystemFont(c.text, "Arial", 30);
+        Label* label = Label::createSystemFont(c.text, "Arial", 30);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getContentSize().width, static_cast<float>(c.expectedWidth));
     }
@@ -193,11 +191,11 @@ TEST(SceneLabelTest, SystemFontTakesCjkFromTheFallbackFont) {
 
 TEST(SceneLabelTest, MissingSystemFontFallsBackAndMissingTtfGivesNull) {
     TempAssets assets(/*withLatinFont=*/false);
-    Label* label = Label::createWithSystemFont("Total", "Arial", 30);
+    Label* label = Label::createSystemFont("Total", "Arial", 30);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize().width, static_cast<float>(measured(kYaHei, 30, "Total")));
-    EXPECT_EQ(Label::createWithTTF("x", "font/none.ttf", 30), nullptr);
-    EXPECT_EQ(Label::createWithTTF("x", kYaHei, 0), nullptr);
+    EXPECT_EQ(Label::create("x", "font/none.ttf", 30), nullptr);
+    EXPECT_EQ(Label::create("x", kYaHei, 0), nullptr);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ engine::ColorLayer* addPanel(engine::Node& parent, const std::string& text, engi
     panel->setPosition(rect.origin);
     panel->setName(text.empty() ? "panel" : text);
     if (!text.empty()) {
-        engine::Label* label = engine::Label::createWithTTF(text, engine::Label::kFallbackFont, 28);
+        engine::Label* label = engine::Label::create(text, engine::Label::kFallbackFont, 28);
         label->setPosition(rect.size.width / 2, rect.size.height / 2);
         panel->addChild(label);
     }

@@ -136,11 +136,11 @@ engine::Scene* smallScene(const engine::Size& size) {
     engine::ColorLayer* bar = engine::ColorLayer::create({234, 73, 64, 255}, size.width, 60);
     bar->setPosition(0, size.height - 60);
     scene->addChild(bar);
-    engine::Label* title = engine::Label::createWithTTF("我的资产", engine::Label::kFallbackFont, 26);
+    engine::Label* title = engine::Label::create("我的资产", engine::Label::kFallbackFont, 26);
     title->setColor({255, 255, 255});
     title->setPosition(size.width / 2, size.height - 30);
     scene->addChild(title);
-    engine::Label* amount = engine::Label::createWithSystemFont("¥1,000.00", "Arial", 40);
+    engine::Label* amount = engine::Label::createSystemFont("¥1,000.00", "Arial", 40);
     amount->setColor({51, 51, 51});
     amount->setPosition(size.width / 2, size.height / 2);
     scene->addChild(amount);

@@ -56,7 +56,7 @@ TEST(HostScriptTest, BadLinesAreRejectedWithTheirNumber) {
 TEST(HostScriptTest, RunStopsAtTheFirstFailingLineAndNamesIt) {
     testing_support::AppDriver driver(testing_support::settingsForTest());
     engine::Scene* scene = engine::Scene::create(driver.windowSize());
-    engine::Label* label = engine::Label::createWithTTF("登录", engine::Label::kFallbackFont, 30);
+    engine::Label* label = engine::Label::create("登录", engine::Label::kFallbackFont, 30);
     label->setPosition(270, 480);
     scene->addChild(label);
     int taps = 0;

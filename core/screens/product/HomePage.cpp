@@ -31,7 +31,7 @@ constexpr const char* kCaptionTexts[HomePage::kTierCount] = {
 };
 
 engine::Label* systemLabel(const std::string& text, float size, engine::Rgb color) {
-    engine::Label* label = engine::Label::createWithSystemFont(text, kSystemFont, size * SCALE);
+    engine::Label* label = engine::Label::createSystemFont(text, kSystemFont, size * SCALE);
     if (label != nullptr) label->setColor(color);
     return label;
 }
