@@ -17,18 +17,16 @@ constexpr int kUpdated = 50;
 Action* animationFor(int i) {
     switch (i % 4) {
         case 0:
-            return RepeatForever::create(
+            return Forever::create(
                 Sequence::create(MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {-10, 0})));
         case 1:
-            return RepeatForever::create(
-                Sequence::create(FadeTo::create(0.3f, 80), FadeTo::create(0.3f, 255)));
+            return Forever::create(Sequence::create(FadeTo::create(0.3f, 80), FadeTo::create(0.3f, 255)));
         case 2:
-            return RepeatForever::create(
-                Spawn::create(ScaleTo::create(0.4f, 1.2f), MoveBy::create(0.4f, {0, 1})));
+            return Forever::create(Spawn::create(ScaleTo::create(0.4f, 1.2f), MoveBy::create(0.4f, {0, 1})));
         default:
-            return RepeatForever::create(
-                Sequence::create(EaseOut::create(MoveBy::create(0.2f, {5, 5}), 2.0f), DelayTime::create(0.1f),
-                                 MoveBy::create(0.2f, {-5, -5}), CallFunc::create([] {})));
+            return Forever::create(Sequence::create(EaseOut::create(MoveBy::create(0.2f, {5, 5}), 2.0f),
+                                                    Delay::create(0.1f), MoveBy::create(0.2f, {-5, -5}),
+                                                    Call::create([] {})));
     }
 }
 

@@ -25,7 +25,7 @@ void fadeAway(engine::Node* item, float slide) {
     if (slide != 0)
         fade = engine::Spawn::create(fade, engine::MoveBy::create(TopBar::kItemSeconds, {slide, 0}));
     item->runAction(
-        engine::Sequence::create(fade, engine::CallFunc::create([item] { item->removeFromParent(); })));
+        engine::Sequence::create(fade, engine::Call::create([item] { item->removeFromParent(); })));
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ void ZKMain::updateLayer(ZKLayer* oldLayer, ZKLayer* newLayer, const engine::Val
         oldLayer->layerUnloadStarted();
         const float outX = back ? SCREEN_W : -SCREEN_W;
         oldLayer->runAction(engine::Sequence::create(
-            engine::MoveTo::create(kSlideSeconds, {outX, 0}), engine::CallFunc::create([this, oldLayer] {
+            engine::MoveTo::create(kSlideSeconds, {outX, 0}), engine::Call::create([this, oldLayer] {
                 oldLayer->layerUnloadFinished();
                 // A covered screen keeps its listeners and timers for when it is revealed again.
                 const bool covered = std::any_of(stack_.begin(), stack_.end(), [oldLayer](const auto& held) {
@@ -131,7 +131,7 @@ void ZKMain::updateLayer(ZKLayer* oldLayer, ZKLayer* newLayer, const engine::Val
             newLayer->layerLoadStarted(arg);
             newLayer->setPosition(back ? -SCREEN_W : SCREEN_W, 0);
             newLayer->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, {0, 0}),
-                                                         engine::CallFunc::create([this, newLayer] {
+                                                         engine::Call::create([this, newLayer] {
                                                              transitioning_ = false;
                                                              newLayer->layerLoadFinished();
                                                          })));

@@ -11,8 +11,8 @@ namespace tolvar {
 
 bool ZKSplash::initZKLayer(const engine::Value& arg) {
     if (!ZKLayer::initZKLayer(arg) || !addArtwork()) return false;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kShowSeconds),
-                                       engine::CallFunc::create([this] { leaveSplash(); })));
+    runAction(engine::Sequence::create(engine::Delay::create(kShowSeconds),
+                                       engine::Call::create([this] { leaveSplash(); })));
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "core/app/ZKLayer.h"
 #include "core/app/ZKManager.h"
 #include "core/net/ZKWaitor.h"
-#include "engine/action/CallFunc.h"
-#include "engine/action/DelayTime.h"
+#include "engine/action/Call.h"
+#include "engine/action/Delay.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -64,8 +64,8 @@ void ZKLayer::httpReceived(engine::CustomEvent* ev) {
 }
 
 void ZKLayer::waitorDraw() {
-    engine::Action* draw = engine::Sequence::create(engine::DelayTime::create(waitorDelay_),
-                                                    engine::CallFunc::create([this] { waitorShow(); }));
+    engine::Action* draw = engine::Sequence::create(engine::Delay::create(waitorDelay_),
+                                                    engine::Call::create([this] { waitorShow(); }));
     draw->setTag(kWaitorDrawTag);
     runAction(draw);
 }

@@ -5,7 +5,7 @@
 #include "core/app/ZKConst.h"
 #include "core/bridge/ZKUtils.h"
 #include "engine/action/Animate.h"
-#include "engine/action/RepeatForever.h"
+#include "engine/action/Forever.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Label.h"
@@ -54,7 +54,7 @@ bool ZKWaitor::initWaitor() {
     spinner->setScale(SCALE);
     spinner->setPosition(CENTER_X, CENTER_Y + 50 * SCALE);
     if (engine::Animation* waiting = engine::AnimationCache::shared().getAnimation("waiting")) {
-        spinner->runAction(engine::RepeatForever::create(engine::Animate::create(waiting)));
+        spinner->runAction(engine::Forever::create(engine::Animate::create(waiting)));
     }
     addChild(spinner);
 

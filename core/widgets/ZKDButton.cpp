@@ -1,7 +1,7 @@
 #include "core/widgets/ZKDButton.h"
 
-#include "engine/action/CallFunc.h"
-#include "engine/action/DelayTime.h"
+#include "engine/action/Call.h"
+#include "engine/action/Delay.h"
 #include "engine/action/Sequence.h"
 
 namespace tolvar {
@@ -18,7 +18,7 @@ void ZKDButton::onPressStateChangedToPressed() {
     pressed_ = true;
     stopActionByTag(kPressedDelayTag);
     engine::Sequence* later = engine::Sequence::create(
-        engine::DelayTime::create(delay_), engine::CallFunc::create([this] { onDrawPressedState(); }));
+        engine::Delay::create(delay_), engine::Call::create([this] { onDrawPressedState(); }));
     if (later == nullptr) return;
     later->setTag(kPressedDelayTag);
     runAction(later);

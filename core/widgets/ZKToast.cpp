@@ -2,8 +2,8 @@
 
 #include "core/app/ZKConst.h"
 #include "core/bridge/ZKUtils.h"
-#include "engine/action/CallFunc.h"
-#include "engine/action/DelayTime.h"
+#include "engine/action/Call.h"
+#include "engine/action/Delay.h"
 #include "engine/action/Sequence.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Listeners.h"
@@ -41,8 +41,8 @@ bool ZKToast::init(const std::string& text) {
     };
     engine::EventDispatcher::shared().addListenerForNode(listener, this);
 
-    engine::Sequence* life = engine::Sequence::create(engine::DelayTime::create(kLifeSeconds),
-                                                      engine::CallFunc::create([this] { close(); }));
+    engine::Sequence* life = engine::Sequence::create(engine::Delay::create(kLifeSeconds),
+                                                      engine::Call::create([this] { close(); }));
     if (life == nullptr) return false;
     life->setTag(kRemovalActionTag);
     runAction(life);

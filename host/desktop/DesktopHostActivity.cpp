@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/action/DelayTime.h"
+#include "engine/action/Delay.h"
 #include "engine/action/FadeActions.h"
 #include "engine/action/Sequence.h"
 #include "engine/app/Runner.h"
@@ -155,7 +155,7 @@ void DesktopHostActivity::notice(const std::string& text) {
     label->setPosition(window.width / 2, height / 2);
     banner->addChild(label);
     scene->addChild(banner, kNoticeZOrder);
-    banner->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds),
+    banner->runAction(engine::Sequence::create(engine::Delay::create(kNoticeSeconds),
                                                engine::FadeOut::create(kNoticeFadeSeconds)));
     shownNotice_ = banner;
 }

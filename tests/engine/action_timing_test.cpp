@@ -90,11 +90,10 @@ TEST_F(ActionTimingTest, SequenceHandsLeftoverTimeToTheNextPart) {
 
 TEST_F(ActionTimingTest, FrameLongerThanSeveralPartsRunsThemAllInOrder) {
     std::vector<std::string> log;
-    node->runAction(Sequence::create(CallFunc::create([&] { log.push_back("a"); }), DelayTime::create(0.05f),
-                                     MoveTo::create(0.05f, {10, 0}), CallFunc::create([&] {
-                                         log.push_back("b@" + std::to_string(int(node->getPositionX())));
-                                     }),
-                                     MoveBy::create(0.1f, {0, 20})));
+    node->runAction(Sequence::create(
+        Call::create([&] { log.push_back("a"); }), Delay::create(0.05f), MoveTo::create(0.05f, {10, 0}),
+        Call::create([&] { log.push_back("b@" + std::to_string(int(node->getPositionX()))); }),
+        MoveBy::create(0.1f, {0, 20})));
     frame(0.15f);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b@10"}));
     EXPECT_FLOAT_EQ(node->getPositionY(), 10);
@@ -114,10 +113,10 @@ TEST_F(ActionTimingTest, SpawnRunsPartsTogetherAndLastsAsTheLongest) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(ActionTimingTest, RepeatForeverCarriesTimeAcrossRounds) {
+TEST_F(ActionTimingTest, ForeverCarriesTimeAcrossRounds) {
     int rounds = 0;
-    node->runAction(RepeatForever::create(
-        Sequence::create(MoveBy::create(0.1f, {10, 0}), CallFunc::create([&] { ++rounds; }))));
+    node->runAction(
+        Forever::create(Sequence::create(MoveBy::create(0.1f, {10, 0}), Call::create([&] { ++rounds; }))));
     frame(0.25f);
     EXPECT_EQ(rounds, 2);
     EXPECT_FLOAT_EQ(node->getPositionX(), 25);
@@ -165,7 +164,7 @@ TEST_F(ActionTimingTest, FadesAndScaleStartFromTheCurrentValue) {
     EXPECT_EQ(node->getOpacity(), 0);
 }
 
-TEST_F(ActionTimingTest, CallFuncRunsExactlyOnceWherever) {
+TEST_F(ActionTimingTest, CallRunsExactlyOnceWherever) {
     int calls = 0;
     const auto count = [&] { ++calls; };
     struct Case {
@@ -173,21 +172,19 @@ TEST_F(ActionTimingTest, CallFuncRunsExactlyOnceWherever) {
         std::function<Action*()> make;
     };
     const Case cases[] = {
-        {"alone", [&]() -> Action* { return CallFunc::create(count); }},
+        {"alone", [&]() -> Action* { return Call::create(count); }},
         {"after a delay",
-         [&]() -> Action* { return Sequence::create(DelayTime::create(0.1f), CallFunc::create(count)); }},
-        {"in a spawn",
-         [&]() -> Action* { return Spawn::create(DelayTime::create(0.3f), CallFunc::create(count)); }},
+         [&]() -> Action* { return Sequence::create(Delay::create(0.1f), Call::create(count)); }},
+        {"in a spawn", [&]() -> Action* { return Spawn::create(Delay::create(0.3f), Call::create(count)); }},
         {"at the end of a spawn",
          [&]() -> Action* {
-             return Spawn::create(DelayTime::create(0.3f),
-                                  Sequence::create(DelayTime::create(0.3f), CallFunc::create(count)));
+             return Spawn::create(Delay::create(0.3f),
+                                  Sequence::create(Delay::create(0.3f), Call::create(count)));
          }},
         {"repeated, stopped after one round",
          [&]() -> Action* {
-             return RepeatForever::create(
-                 Sequence::create(DelayTime::create(0.05f), CallFunc::create(count),
-                                  CallFunc::create([&] { node->stopAllActions(); })));
+             return Forever::create(Sequence::create(Delay::create(0.05f), Call::create(count),
+                                                     Call::create([&] { node->stopAllActions(); })));
          }},
     };
     for (const Case& c : cases) {
@@ -220,8 +217,8 @@ TEST_F(ActionTimingTest, StopByTagLeavesTheOthersRunning) {
 
 TEST_F(ActionTimingTest, CallbackStoppingItsOwnSequenceEndsIt) {
     bool reachedAfter = false;
-    node->runAction(Sequence::create(CallFunc::create([&] { node->stopAllActions(); }),
-                                     CallFunc::create([&] { reachedAfter = true; })));
+    node->runAction(Sequence::create(Call::create([&] { node->stopAllActions(); }),
+                                     Call::create([&] { reachedAfter = true; })));
     frame(0.1f);
     frame(0.1f);
     EXPECT_FALSE(reachedAfter);
@@ -231,8 +228,8 @@ TEST_F(ActionTimingTest, CallbackStoppingItsOwnSequenceEndsIt) {
 TEST_F(ActionTimingTest, CallbackRemovingItsNodeIsSafe) {
     bool movedAfter = false;
     node->runAction(Sequence::create(MoveBy::create(0.1f, {10, 0}),
-                                     CallFunc::create([&] { node->removeFromParent(); }),
-                                     CallFunc::create([&] { movedAfter = true; })));
+                                     Call::create([&] { node->removeFromParent(); }),
+                                     Call::create([&] { movedAfter = true; })));
     frame(0.2f);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_FALSE(movedAfter);
@@ -251,7 +248,7 @@ TEST_F(ActionTimingTest, NodeOutsideTheRunningSceneWaits) {
 TEST_F(ActionTimingTest, CompositesRefuseNullParts) {
     EXPECT_EQ(Sequence::create(MoveBy::create(0.1f, {}), static_cast<IntervalAction*>(nullptr)), nullptr);
     EXPECT_EQ(Spawn::create(static_cast<IntervalAction*>(nullptr)), nullptr);
-    EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
+    EXPECT_EQ(Forever::create(nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,24 +1,24 @@
-#include "engine/action/CallFunc.h"
+#include "engine/action/Call.h"
 
 #include "engine/base/Retained.h"
 
 namespace engine {
 
-bool CallFunc::init(std::function<void()> function) {
+bool Call::init(std::function<void()> function) {
     function_ = std::move(function);
     return initWithDuration(0);
 }
 
-void CallFunc::startWithTarget(Node* target) {
+void Call::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     called_ = false;
 }
 
-void CallFunc::update(float) {
+void Call::update(float) {
     if (called_) return;
     called_ = true;
     // The function may stop this action and so drop the last reference to it.
-    const Retained<CallFunc> keepAlive(this);
+    const Retained<Call> keepAlive(this);
     if (function_) function_();
 }
 

@@ -6,9 +6,9 @@
 namespace engine {
 
 // Restarts an action each time it ends, carrying the time past its end into the next round.
-class RepeatForever : public Action {
+class Forever : public Action {
   public:
-    static RepeatForever* create(IntervalAction* action) { return createInitialized<RepeatForever>(action); }
+    static Forever* create(IntervalAction* action) { return createInitialized<Forever>(action); }
     bool init(IntervalAction* action);
 
     void startWithTarget(Node* target) override;

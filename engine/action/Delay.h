@@ -5,9 +5,9 @@
 namespace engine {
 
 // Does nothing for a while; the gap between the parts of a sequence.
-class DelayTime : public IntervalAction {
+class Delay : public IntervalAction {
   public:
-    static DelayTime* create(float duration) { return createInitialized<DelayTime>(duration); }
+    static Delay* create(float duration) { return createInitialized<Delay>(duration); }
     bool init(float duration) { return initWithDuration(duration); }
     void update(float) override {}
 };

@@ -7,10 +7,10 @@
 namespace engine {
 
 // Calls a function once, the moment it is reached; takes no time.
-class CallFunc : public IntervalAction {
+class Call : public IntervalAction {
   public:
-    static CallFunc* create(std::function<void()> function) {
-        return createInitialized<CallFunc>(std::move(function));
+    static Call* create(std::function<void()> function) {
+        return createInitialized<Call>(std::move(function));
     }
     bool init(std::function<void()> function);
 

@@ -1,19 +1,19 @@
-#include "engine/action/RepeatForever.h"
+#include "engine/action/Forever.h"
 
 namespace engine {
 
-bool RepeatForever::init(IntervalAction* action) {
+bool Forever::init(IntervalAction* action) {
     inner_ = action;
     return action != nullptr;
 }
 
-void RepeatForever::startWithTarget(Node* target) {
+void Forever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     inner_->startWithTarget(target);
 }
 
-void RepeatForever::step(float dt) {
-    const Retained<RepeatForever> keepAlive(this);
+void Forever::step(float dt) {
+    const Retained<Forever> keepAlive(this);
     double remaining = dt;
     while (target_ != nullptr) {
         remaining = inner_->advance(remaining);
@@ -26,7 +26,7 @@ void RepeatForever::step(float dt) {
     }
 }
 
-void RepeatForever::stop() {
+void Forever::stop() {
     inner_->stop();
     Action::stop();
 }
