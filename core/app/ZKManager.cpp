@@ -24,7 +24,7 @@ constexpr float kWaitFrameSeconds = 0.15f;
 
 // The 12-frame spinner the waitors play, cached as "waiting".
 void buildWaitingAnimation() {
-    engine::Texture* first = engine::TextureCache::shared().addImage("img/wait_0.png");
+    engine::Texture* first = engine::TextureCache::shared().load("img/wait_0.png");
     if (first == nullptr) {
         engine::logLine("img/wait_0.png is missing; the waiting animation is not available");
         return;
@@ -33,7 +33,7 @@ void buildWaitingAnimation() {
     std::vector<engine::SpriteFrame*> frames;
     for (int index = 0; index < kWaitFrames; ++index) {
         const std::string file = "img/wait_" + std::to_string(index) + ".png";
-        engine::Texture* texture = engine::TextureCache::shared().addImage(file);
+        engine::Texture* texture = engine::TextureCache::shared().load(file);
         if (texture == nullptr) {
             engine::logLine("%s is missing; the waiting animation is not available", file.c_str());
             return;
@@ -41,7 +41,7 @@ void buildWaitingAnimation() {
         frames.push_back(engine::SpriteFrame::create(texture, {0, 0, frameSize.width, frameSize.height}));
     }
     engine::AnimationCache::shared().addAnimation(
-        engine::Animation::createWithSpriteFrames(frames, kWaitFrameSeconds, 1), "waiting");
+        engine::Animation::createFromFrames(frames, kWaitFrameSeconds, 1), "waiting");
 }
 
 }  // namespace

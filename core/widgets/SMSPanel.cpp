@@ -46,7 +46,7 @@ SMSPanel* SMSPanel::createPanel(ZKID screenId) {
 }
 
 bool SMSPanel::initPanel(ZKID screenId) {
-    engine::Texture* strip = engine::TextureCache::shared().addImage("img/img_white.png");
+    engine::Texture* strip = engine::TextureCache::shared().load("img/img_white.png");
     if (strip == nullptr || !init(strip, {})) return false;
     s_isSound = false;
     ZKDATA::smsTime = 0;

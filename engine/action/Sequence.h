@@ -13,9 +13,9 @@ class Sequence : public IntervalAction {
   public:
     template <class... Parts>
     static Sequence* create(Parts*... parts) {
-        return createWithParts({parts...});
+        return createFromParts({parts...});
     }
-    static Sequence* createWithParts(const std::vector<IntervalAction*>& parts) {
+    static Sequence* createFromParts(const std::vector<IntervalAction*>& parts) {
         return createInitialized<Sequence>(parts);
     }
     // Fails when a part is null.

@@ -12,9 +12,9 @@ class Spawn : public IntervalAction {
   public:
     template <class... Parts>
     static Spawn* create(Parts*... parts) {
-        return createWithParts({parts...});
+        return createFromParts({parts...});
     }
-    static Spawn* createWithParts(const std::vector<IntervalAction*>& parts) {
+    static Spawn* createFromParts(const std::vector<IntervalAction*>& parts) {
         return createInitialized<Spawn>(parts);
     }
     // Fails when a part is null.

@@ -2,24 +2,24 @@
 
 namespace engine {
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                             unsigned loops) {
+Animation* Animation::createFromFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                       unsigned loops) {
     Animation* animation = create();
     if (animation == nullptr) return nullptr;
     for (SpriteFrame* frame : frames)
-        animation->addSpriteFrame(frame);
+        animation->addFrame(frame);
     animation->setDelayPerUnit(delayPerUnit);
     animation->setLoops(loops);
     return animation;
 }
 
-void Animation::addSpriteFrame(SpriteFrame* frame) {
+void Animation::addFrame(SpriteFrame* frame) {
     if (frame != nullptr) frames_.emplace_back(frame);
 }
 
-bool Animation::addSpriteFrameWithFile(const std::string& file) {
+bool Animation::addFrameFile(const std::string& file) {
     SpriteFrame* frame = SpriteFrame::create(file);
-    addSpriteFrame(frame);
+    addFrame(frame);
     return frame != nullptr;
 }
 

@@ -13,13 +13,13 @@ namespace engine {
 class Animation : public Object {
   public:
     static Animation* create() { return createInitialized<Animation>(); }
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                             unsigned loops = 1);
+    static Animation* createFromFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                       unsigned loops = 1);
     bool init() { return true; }
 
-    void addSpriteFrame(SpriteFrame* frame);
+    void addFrame(SpriteFrame* frame);
     // Adds the whole picture of a content file; false when it cannot be loaded.
-    bool addSpriteFrameWithFile(const std::string& file);
+    bool addFrameFile(const std::string& file);
     const std::vector<Retained<SpriteFrame>>& getFrames() const { return frames_; }
 
     void setDelayPerUnit(float seconds) { delayPerUnit_ = seconds; }

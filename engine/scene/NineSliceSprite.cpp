@@ -28,10 +28,10 @@ Bands destinationBands(const Bands& source, float length) {
 }  // namespace
 
 NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& insets) {
-    return createWithTexture(TextureCache::shared().addImage(file), insets);
+    return createFromTexture(TextureCache::shared().load(file), insets);
 }
 
-NineSliceSprite* NineSliceSprite::createWithTexture(Texture* texture, const Rect& insets) {
+NineSliceSprite* NineSliceSprite::createFromTexture(Texture* texture, const Rect& insets) {
     return createInitialized<NineSliceSprite>(texture, insets);
 }
 

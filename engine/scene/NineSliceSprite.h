@@ -15,7 +15,7 @@ class NineSliceSprite : public Node {
     // `insets` is the stretchable middle in the picture's pixels (origin top-left); an empty rect
     // takes the middle third of each side. Null when the picture cannot be loaded.
     static NineSliceSprite* create(const std::string& file, const Rect& insets = {});
-    static NineSliceSprite* createWithTexture(Texture* texture, const Rect& insets = {});
+    static NineSliceSprite* createFromTexture(Texture* texture, const Rect& insets = {});
     using Node::init;
     bool init(Texture* texture, const Rect& insets);
 

@@ -11,15 +11,15 @@ Rect wholeOf(const Texture& texture) {
 }  // namespace
 
 Sprite* Sprite::create(const std::string& file) {
-    return createWithTexture(TextureCache::shared().addImage(file));
+    return createFromTexture(TextureCache::shared().load(file));
 }
 
-Sprite* Sprite::createWithTexture(Texture* texture) {
+Sprite* Sprite::createFromTexture(Texture* texture) {
     if (texture == nullptr) return nullptr;
     return createInitialized<Sprite>(texture, wholeOf(*texture));
 }
 
-Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+Sprite* Sprite::createFromTexture(Texture* texture, const Rect& rect) {
     return createInitialized<Sprite>(texture, rect);
 }
 
@@ -30,8 +30,8 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     return sprite;
 }
 
-Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return createWithSpriteFrame(SpriteFrameCache::shared().getSpriteFrameByName(name));
+Sprite* Sprite::createFromFrame(const std::string& name) {
+    return createWithSpriteFrame(FrameRegistry::shared().find(name));
 }
 
 bool Sprite::init(Texture* texture, const Rect& rect) {
@@ -50,7 +50,7 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 bool Sprite::setTexture(const std::string& file) {
-    Texture* texture = TextureCache::shared().addImage(file);
+    Texture* texture = TextureCache::shared().load(file);
     setTexture(texture);
     return texture != nullptr;
 }

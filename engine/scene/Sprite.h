@@ -14,10 +14,10 @@ class Sprite : public Node {
   public:
     // A content file ("img/x.png"); null when the picture cannot be loaded.
     static Sprite* create(const std::string& file);
-    static Sprite* createWithTexture(Texture* texture);
-    static Sprite* createWithTexture(Texture* texture, const Rect& rect);
+    static Sprite* createFromTexture(Texture* texture);
+    static Sprite* createFromTexture(Texture* texture, const Rect& rect);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
-    static Sprite* createWithSpriteFrameName(const std::string& name);
+    static Sprite* createFromFrame(const std::string& name);
     using Node::init;
     bool init(Texture* texture, const Rect& rect);
 

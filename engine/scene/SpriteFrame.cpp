@@ -9,7 +9,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& file) {
-    Texture* texture = TextureCache::shared().addImage(file);
+    Texture* texture = TextureCache::shared().load(file);
     if (texture == nullptr) return nullptr;
     return create(texture,
                   Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
@@ -22,27 +22,27 @@ bool SpriteFrame::init(Texture* texture, const Rect& rect) {
     return true;
 }
 
-SpriteFrameCache& SpriteFrameCache::shared() {
-    static SpriteFrameCache cache;
+FrameRegistry& FrameRegistry::shared() {
+    static FrameRegistry cache;
     return cache;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+void FrameRegistry::add(SpriteFrame* frame, const std::string& name) {
     if (frame != nullptr) frames_[name] = frame;
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+SpriteFrame* FrameRegistry::find(const std::string& name) {
     if (auto it = frames_.find(name); it != frames_.end()) return it->second.get();
     SpriteFrame* frame = SpriteFrame::create(name);
     if (frame != nullptr) frames_.emplace(name, frame);
     return frame;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+void FrameRegistry::remove(const std::string& name) {
     frames_.erase(name);
 }
 
-void SpriteFrameCache::removeAllSpriteFrames() {
+void FrameRegistry::clear() {
     frames_.clear();
 }
 

@@ -26,15 +26,15 @@ class SpriteFrame : public Object {
 };
 
 // Frames shared by name. A picture's file name works as a frame name without registering it.
-class SpriteFrameCache {
+class FrameRegistry {
   public:
-    static SpriteFrameCache& shared();
+    static FrameRegistry& shared();
 
-    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void add(SpriteFrame* frame, const std::string& name);
     // The registered frame, or the whole picture named `name`; null when neither exists.
-    SpriteFrame* getSpriteFrameByName(const std::string& name);
-    void removeSpriteFrameByName(const std::string& name);
-    void removeAllSpriteFrames();
+    SpriteFrame* find(const std::string& name);
+    void remove(const std::string& name);
+    void clear();
 
   private:
     std::unordered_map<std::string, Retained<SpriteFrame>> frames_;

@@ -9,7 +9,7 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
-Texture* TextureCache::addImage(const std::string& name) {
+Texture* TextureCache::load(const std::string& name) {
     const std::string path = resolveAssetPath(name);
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
     Texture* texture = Texture::createFromFile(path);
@@ -17,27 +17,27 @@ Texture* TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
-Texture* TextureCache::addImageFromMemory(const std::string& key, const void* data, std::size_t size) {
+Texture* TextureCache::loadFromMemory(const std::string& key, const void* data, std::size_t size) {
     Texture* texture = Texture::createFromMemory(data, size);
     if (texture != nullptr) textures_[key] = texture;
     return texture;
 }
 
-Texture* TextureCache::getTextureForKey(const std::string& name) const {
+Texture* TextureCache::find(const std::string& name) const {
     auto it = textures_.find(resolveAssetPath(name));
     if (it == textures_.end()) it = textures_.find(name);
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTexture(const Texture* texture) {
+void TextureCache::drop(const Texture* texture) {
     std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
 }
 
-void TextureCache::removeTextureForKey(const std::string& name) {
+void TextureCache::drop(const std::string& name) {
     if (textures_.erase(resolveAssetPath(name)) == 0) textures_.erase(name);
 }
 
-void TextureCache::removeAllTextures() {
+void TextureCache::dropAll() {
     textures_.clear();
 }
 

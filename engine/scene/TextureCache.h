@@ -15,13 +15,13 @@ class TextureCache {
     static TextureCache& shared();
 
     // The cached texture, loading it on a miss; null when the picture cannot be loaded.
-    Texture* addImage(const std::string& name);
+    Texture* load(const std::string& name);
     // Decodes image bytes and keeps them under `key` (a URL, for example); replaces an older entry.
-    Texture* addImageFromMemory(const std::string& key, const void* data, std::size_t size);
-    Texture* getTextureForKey(const std::string& name) const;
-    void removeTexture(const Texture* texture);
-    void removeTextureForKey(const std::string& name);
-    void removeAllTextures();
+    Texture* loadFromMemory(const std::string& key, const void* data, std::size_t size);
+    Texture* find(const std::string& name) const;
+    void drop(const Texture* texture);
+    void drop(const std::string& name);
+    void dropAll();
     std::size_t size() const { return textures_.size(); }
 
   private:

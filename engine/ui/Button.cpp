@@ -59,7 +59,7 @@ void Button::rebuildPictures() {
 }
 
 Size Button::getNormalTextureSize() const {
-    Texture* texture = TextureCache::shared().getTextureForKey(normalFile_);
+    Texture* texture = TextureCache::shared().find(normalFile_);
     if (texture == nullptr) return {};
     return {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
 }

@@ -56,9 +56,9 @@ bool OnOffSwitch::init(const std::string& mask, const std::string& onImage, cons
                        const std::string& thumb) {
     if (!Widget::init()) return false;
     TextureCache& cache = TextureCache::shared();
-    mask_ = cache.addImage(mask);
-    onPicture_ = cache.addImage(onImage);
-    offPicture_ = cache.addImage(offImage);
+    mask_ = cache.load(mask);
+    onPicture_ = cache.load(onImage);
+    offPicture_ = cache.load(offImage);
     thumb_ = Sprite::create(thumb);
     if (!mask_ || !onPicture_ || !offPicture_ || thumb_ == nullptr) {
         logLine("OnOffSwitch: cannot load its pictures (%s, %s, %s, %s)", mask.c_str(), onImage.c_str(),
@@ -66,7 +66,7 @@ bool OnOffSwitch::init(const std::string& mask, const std::string& onImage, cons
         return false;
     }
     const Size size{static_cast<float>(mask_->width()), static_cast<float>(mask_->height())};
-    track_ = Sprite::createWithTexture(mask_.get());
+    track_ = Sprite::createFromTexture(mask_.get());
     if (track_ == nullptr) return false;
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(size);

@@ -63,8 +63,8 @@ class AppRun {
         engine::HttpClient::shared().setTransport(std::make_shared<engine::InProcessTransport>());
         ZKManager::destroyInstance();
         engine::AnimationCache::shared().removeAllAnimations();
-        engine::SpriteFrameCache::shared().removeAllSpriteFrames();
-        engine::TextureCache::shared().removeAllTextures();
+        engine::FrameRegistry::shared().clear();
+        engine::TextureCache::shared().dropAll();
     }
 
     ZKMain* main() const { return ZKManager::getInstance()->getZKMain(); }

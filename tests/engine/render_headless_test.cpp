@@ -157,7 +157,7 @@ TEST_F(RenderHeadlessTest, FlippedSpritesGradientsAndLinesDrawWhereExpected) {
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(150, 40);
     scene->addChild(sprite);
-    Sprite* flipped = Sprite::createWithTexture(sprite->getTexture());
+    Sprite* flipped = Sprite::createFromTexture(sprite->getTexture());
     flipped->setPosition(150, 100);
     flipped->setFlippedY(true);
     scene->addChild(flipped);
@@ -257,7 +257,7 @@ TEST_F(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixel
     // A scene built again from nothing, with nothing cached.
     ReleasePool::shared().drain();
     first = nullptr;
-    TextureCache::shared().removeAllTextures();
+    TextureCache::shared().dropAll();
     Retained<Scene> second = makeScene();
     surface_->present(*second);
     const FrameImage secondFrame = surface_->readFrame();
@@ -309,8 +309,8 @@ TEST_F(RenderHeadlessTest, UploadedTexturesGoWhenTheirTextureDies) {
         Texture* texture =
             Texture::createFromFile(resolveAssetPath(assets.writeSolidPicture("t.png", 4, 4, {})));
         ASSERT_NE(texture, nullptr);
-        scene->addChild(Sprite::createWithTexture(texture));
-        scene->addChild(Sprite::createWithTexture(texture));
+        scene->addChild(Sprite::createFromTexture(texture));
+        scene->addChild(Sprite::createFromTexture(texture));
         surface_->present(*scene);
         EXPECT_EQ(surface_->uploadedTextureCount(), before + 1) << "one upload per texture";
         surface_->present(*scene);

@@ -80,8 +80,8 @@ class TempAssets {
     static void clearCaches() {
         ReleasePool::shared().drain();
         AnimationCache::shared().removeAllAnimations();
-        SpriteFrameCache::shared().removeAllSpriteFrames();
-        TextureCache::shared().removeAllTextures();
+        FrameRegistry::shared().clear();
+        TextureCache::shared().dropAll();
         FontCache::shared().clear();
     }
 

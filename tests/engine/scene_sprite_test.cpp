@@ -37,9 +37,9 @@ TEST(SceneSpriteTest, ContentSizeIsThePictureSizeAndMissingPicturesGiveNull) {
                   Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
     }
     EXPECT_EQ(Sprite::create("img/none.png"), nullptr);
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("img/none.png"), nullptr);
+    EXPECT_EQ(Sprite::createFromFrame("img/none.png"), nullptr);
     EXPECT_EQ(NineSliceSprite::create("img/none.png"), nullptr);
-    EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
+    EXPECT_EQ(Sprite::createFromTexture(nullptr), nullptr);
 }
 
 TEST(SceneSpriteTest, TextureCacheSharesByNameLoadsOnMissAndForgetsOnRemoval) {
@@ -48,28 +48,28 @@ TEST(SceneSpriteTest, TextureCacheSharesByNameLoadsOnMissAndForgetsOnRemoval) {
     const std::string b = assets.writeSolidPicture("b.png", 8, 2, kBlue);
     TextureCache& cache = TextureCache::shared();
 
-    EXPECT_EQ(cache.getTextureForKey(a), nullptr);
-    Texture* first = cache.addImage(a);
+    EXPECT_EQ(cache.find(a), nullptr);
+    Texture* first = cache.load(a);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(cache.addImage(a), first);
-    EXPECT_EQ(cache.addImage(resolveAssetPath(a)), first) << "a full path names the same file";
-    EXPECT_EQ(cache.getTextureForKey(a), first);
-    Texture* second = cache.addImage(b);
+    EXPECT_EQ(cache.load(a), first);
+    EXPECT_EQ(cache.load(resolveAssetPath(a)), first) << "a full path names the same file";
+    EXPECT_EQ(cache.find(a), first);
+    Texture* second = cache.load(b);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first->id(), second->id());
     EXPECT_EQ(cache.size(), 2u);
 
     Retained<Texture> held = first;
-    cache.removeTexture(first);
-    EXPECT_EQ(cache.getTextureForKey(a), nullptr);
-    Texture* reloaded = cache.addImage(a);
+    cache.drop(first);
+    EXPECT_EQ(cache.find(a), nullptr);
+    Texture* reloaded = cache.load(a);
     ASSERT_NE(reloaded, nullptr);
     EXPECT_NE(reloaded->id(), first->id()) << "a removed texture is loaded afresh";
 
-    cache.removeTextureForKey(b);
-    EXPECT_EQ(cache.getTextureForKey(b), nullptr);
-    EXPECT_EQ(cache.addImage("img/missing.png"), nullptr);
-    EXPECT_EQ(cache.getTextureForKey("img/missing.png"), nullptr) << "failures are not cached";
+    cache.drop(b);
+    EXPECT_EQ(cache.find(b), nullptr);
+    EXPECT_EQ(cache.load("img/missing.png"), nullptr);
+    EXPECT_EQ(cache.find("img/missing.png"), nullptr) << "failures are not cached";
 }
 
 TEST(SceneSpriteTest, PicturesDecodeFromMemoryAndBadBytesGiveNull) {
@@ -80,11 +80,11 @@ TEST(SceneSpriteTest, PicturesDecodeFromMemoryAndBadBytesGiveNull) {
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     Texture* texture =
-        TextureCache::shared().addImageFromMemory("http://bank/logo.png", bytes.data(), bytes.size());
+        TextureCache::shared().loadFromMemory("http://bank/logo.png", bytes.data(), bytes.size());
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), 6);
     EXPECT_EQ(texture->height(), 3);
-    EXPECT_EQ(TextureCache::shared().getTextureForKey("http://bank/logo.png"), texture);
+    EXPECT_EQ(TextureCache::shared().find("http://bank/logo.png"), texture);
     const auto* pixels = static_cast<const std::uint8_t*>(texture->surface()->pixels);
     EXPECT_EQ(pixels[0], 255);          // red at the left
     EXPECT_EQ(pixels[5 * 4 + 2], 255);  // blue at the right
@@ -99,7 +99,7 @@ TEST(SceneSpriteTest, TextureSwapsAndFramesChangeWhatIsShownAndItsSize) {
     TempAssets assets;
     Retained<Sprite> sprite = Sprite::create(assets.writeSolidPicture("small.png", 10, 10, kRed));
     ASSERT_TRUE(sprite);
-    Texture* large = TextureCache::shared().addImage(assets.writeSolidPicture("large.png", 40, 20, kBlue));
+    Texture* large = TextureCache::shared().load(assets.writeSolidPicture("large.png", 40, 20, kBlue));
     sprite->setTexture(large);
     EXPECT_EQ(sprite->getTexture(), large);
     EXPECT_EQ(sprite->getContentSize(), Size(40, 20));
@@ -111,11 +111,11 @@ TEST(SceneSpriteTest, TextureSwapsAndFramesChangeWhatIsShownAndItsSize) {
     EXPECT_FALSE(sprite->setTexture("img/missing.png"));
     EXPECT_TRUE(sprite->isFrameDisplayed(half)) << "a failed swap keeps the picture";
 
-    SpriteFrameCache::shared().addSpriteFrame(half, "half");
-    Sprite* fromName = Sprite::createWithSpriteFrameName("half");
+    FrameRegistry::shared().add(half, "half");
+    Sprite* fromName = Sprite::createFromFrame("half");
     ASSERT_NE(fromName, nullptr);
     EXPECT_EQ(fromName->getContentSize(), Size(20, 10));
-    Sprite* fromFile = Sprite::createWithSpriteFrameName("img/small.png");
+    Sprite* fromFile = Sprite::createFromFrame("img/small.png");
     ASSERT_NE(fromFile, nullptr) << "a picture's file name serves as a frame name";
     EXPECT_EQ(fromFile->getContentSize(), Size(10, 10));
 }
@@ -129,10 +129,10 @@ class AnimateTest : public ::testing::Test {
 TEST_F(AnimateTest, FramesFollowTheElapsedTimeAndTheOriginalComesBackWhenAsked) {
     Animation* animation = Animation::create();
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(animation->addSpriteFrameWithFile(assets.writeSolidPicture(
+        ASSERT_TRUE(animation->addFrameFile(assets.writeSolidPicture(
             "wait_" + std::to_string(i) + ".png", 10 + i, 10, {static_cast<std::uint8_t>(i), 0, 0, 255})));
     animation->setDelayPerUnit(0.1f);
-    EXPECT_FALSE(animation->addSpriteFrameWithFile("img/missing.png"));
+    EXPECT_FALSE(animation->addFrameFile("img/missing.png"));
     EXPECT_FLOAT_EQ(animation->getDuration(), 0.4f);
     AnimationCache::shared().addAnimation(animation, "wait");
 
@@ -175,10 +175,10 @@ TEST_F(AnimateTest, FramesFollowTheElapsedTimeAndTheOriginalComesBackWhenAsked) 
 }
 
 TEST_F(AnimateTest, StoppingEarlyRestoresTheOriginalFrame) {
-    Animation* animation = Animation::createWithSpriteFrames(
-        {SpriteFrame::create(assets.writeSolidPicture("f0.png", 5, 5, kRed)),
-         SpriteFrame::create(assets.writeSolidPicture("f1.png", 6, 6, kRed))},
-        0.5f, 3);
+    Animation* animation =
+        Animation::createFromFrames({SpriteFrame::create(assets.writeSolidPicture("f0.png", 5, 5, kRed)),
+                                     SpriteFrame::create(assets.writeSolidPicture("f1.png", 6, 6, kRed))},
+                                    0.5f, 3);
     animation->setRestoreOriginalFrame(true);
     Retained<Scene> scene = Scene::create({100, 100});
     scene->onEnter();

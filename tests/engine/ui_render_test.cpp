@@ -34,7 +34,7 @@ class WidgetRenderTest : public ::testing::Test {
     }
     void TearDown() override {
         ReleasePool::shared().drain();
-        TextureCache::shared().removeAllTextures();
+        TextureCache::shared().dropAll();
         FontCache::shared().clear();
         setAssetRoot(previousRoot_);
     }

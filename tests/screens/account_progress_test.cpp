@@ -20,7 +20,7 @@ struct Parts {
 };
 
 Parts partsOf(SignProgress& bar) {
-    engine::Texture* white = engine::TextureCache::shared().addImage("img/img_white.png");
+    engine::Texture* white = engine::TextureCache::shared().load("img/img_white.png");
     Parts parts;
     for (engine::Node* child : bar.getChildren()) {
         if (auto* label = dynamic_cast<engine::Label*>(child)) parts.names.push_back(label);
@@ -32,7 +32,7 @@ Parts partsOf(SignProgress& bar) {
 }
 
 engine::Texture* picture(const char* file) {
-    return engine::TextureCache::shared().addImage(file);
+    return engine::TextureCache::shared().load(file);
 }
 
 using SignProgressTest = AccountTest;

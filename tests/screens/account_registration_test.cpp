@@ -229,7 +229,7 @@ TEST_F(RegistrationFlowTest, PasswordStepChecksAndTogglesVisibility) {
     EXPECT_EQ(second->getPasswordField()->getDisplayedText(), "********");
     auto* normal = dynamic_cast<engine::Sprite*>(second->getToggle()->getNormalPicture());
     ASSERT_NE(normal, nullptr);
-    EXPECT_EQ(normal->getTexture(), engine::TextureCache::shared().addImage("img/pwd_hide.png"));
+    EXPECT_EQ(normal->getTexture(), engine::TextureCache::shared().load("img/pwd_hide.png"));
 }
 
 TEST_F(RegistrationFlowTest, AccountCreationLogsInAndReplacesThePasswordStep) {

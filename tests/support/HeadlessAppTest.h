@@ -65,8 +65,8 @@ class HeadlessAppTest : public ::testing::Test {
         ZKManager::destroyInstance();
         driver.reset();
         engine::AnimationCache::shared().removeAllAnimations();
-        engine::SpriteFrameCache::shared().removeAllSpriteFrames();
-        engine::TextureCache::shared().removeAllTextures();
+        engine::FrameRegistry::shared().clear();
+        engine::TextureCache::shared().dropAll();
     }
 
     void startDriver(testing_support::DriverSettings settings) {

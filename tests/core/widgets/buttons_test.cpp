@@ -38,8 +38,7 @@ std::string pictureName(const engine::Node* picture) {
                              "img/switch_white_arrow.png",
                              "img/bot_btn1.png",
                              "img/bot_btn1_s.png"}) {
-        if (texture != nullptr && engine::TextureCache::shared().getTextureForKey(name) == texture)
-            return name;
+        if (texture != nullptr && engine::TextureCache::shared().find(name) == texture) return name;
     }
     return "?";
 }
