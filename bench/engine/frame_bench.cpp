@@ -46,7 +46,7 @@ void BM_FrameStepWithRunningActions(benchmark::State& state) {
             group->addChild(node);
             if (animated < kAnimated && n % 4 == 0) node->runAction(animationFor(animated++));
             if (updated < kUpdated && n % 40 == 1) {
-                Scheduler::shared().scheduleUpdate(
+                Scheduler::shared().startUpdates(
                     node, [&sink, node](float dt) { sink += node->getPositionX() * dt; });
                 ++updated;
             }

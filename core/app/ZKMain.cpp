@@ -48,7 +48,7 @@ bool ZKMain::initZKMain() {
     botBar_->setPosition(0, 0);
     addChild(botBar_, kZBars);
 
-    scheduleUpdate();
+    startUpdates();
     return true;
 }
 
@@ -165,11 +165,11 @@ void ZKMain::update(float dt) {
 
 void ZKMain::updateMimaScreen(float) {
     pushLayer(ZKID_MIMA_CHECK, engine::Value(static_cast<int>(getCurLayerID())), false);
-    unschedule(kMimaTimerKey);
+    cancelTimer(kMimaTimerKey);
 }
 
 void ZKMain::scheduleMimaScreen(float delay) {
-    scheduleOnce([this](float dt) { updateMimaScreen(dt); }, delay, kMimaTimerKey);
+    after([this](float dt) { updateMimaScreen(dt); }, delay, kMimaTimerKey);
 }
 
 bool ZKMain::isBotBarEnable() {

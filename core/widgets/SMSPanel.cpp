@@ -126,7 +126,7 @@ bool SMSPanel::startSending(bool voice) {
         return false;
     }
     ZKDATA::smsTime = kCountdownSeconds;
-    scheduleUpdate();
+    startUpdates();
     showCountingDown();
     s_isSound = true;
     sendRequest(voice ? PATH_SEND_VOICE_VERIFY : PATH_SEND_SMS_VERIFY);
@@ -141,7 +141,7 @@ void SMSPanel::sendRequest(const char* path) {
 
 void SMSPanel::update(float) {
     if (ZKDATA::smsTime <= 0) {
-        unscheduleUpdate();
+        stopUpdates();
         showIdle(kVoiceCaption);
         return;
     }
@@ -150,7 +150,7 @@ void SMSPanel::update(float) {
 
 void SMSPanel::screenEntered() {
     if (ZKDATA::smsTime > 0) {
-        scheduleUpdate();
+        startUpdates();
         showCountingDown();
     } else {
         showIdle(s_isSound ? kVoiceCaption : kSendCaption);
@@ -158,7 +158,7 @@ void SMSPanel::screenEntered() {
 }
 
 void SMSPanel::resetSMSPanel() {
-    unscheduleUpdate();
+    stopUpdates();
     s_isSound = false;
     ZKDATA::smsTime = 0;
     showIdle(kSendCaption);

@@ -14,9 +14,9 @@ DrawState childState(const Node& node, const Node* parent, const DrawState& pare
     state.toWorld = parentState.toWorld * node.nodeToParentTransform();
     state.opacity = node.getOpacity();
     state.color = node.getColor();
-    if (parent != nullptr && parent->isCascadeOpacityEnabled())
+    if (parent != nullptr && parent->opacityReachesChildren())
         state.opacity = multiply(state.opacity, parentState.opacity);
-    if (parent != nullptr && parent->isCascadeColorEnabled()) {
+    if (parent != nullptr && parent->colorReachesChildren()) {
         const Rgb p = parentState.color;
         state.color = {multiply(state.color.r, p.r), multiply(state.color.g, p.g),
                        multiply(state.color.b, p.b)};

@@ -21,7 +21,7 @@ Node::~Node() {
         child->release();
     }
     // Entries keyed by this address must not outlive it.
-    Scheduler::shared().unscheduleAll(this);
+    Scheduler::shared().cancelAll(this);
     EventDispatcher::shared().removeListenersForNode(this);
 }
 
@@ -31,7 +31,7 @@ void Node::setPosition(Vec2 position) {
 
 std::uint8_t Node::displayedOpacity() const {
     unsigned value = opacity_;
-    for (const Node* p = parent_; p != nullptr && p->cascadeOpacity_; p = p->parent_) {
+    for (const Node* p = parent_; p != nullptr && p->opacityReachesChildren_; p = p->parent_) {
         value = value * p->opacity_ / 255;
     }
     return static_cast<std::uint8_t>(value);
@@ -39,7 +39,7 @@ std::uint8_t Node::displayedOpacity() const {
 
 Rgb Node::displayedColor() const {
     unsigned r = color_.r, g = color_.g, b = color_.b;
-    for (const Node* p = parent_; p != nullptr && p->cascadeColor_; p = p->parent_) {
+    for (const Node* p = parent_; p != nullptr && p->colorReachesChildren_; p = p->parent_) {
         r = r * p->color_.r / 255;
         g = g * p->color_.g / 255;
         b = b * p->color_.b / 255;
@@ -186,7 +186,7 @@ bool Node::isVisibleInTree() const {
 
 void Node::cleanup() {
     stopAllActions();
-    unscheduleAllCallbacks();
+    cancelTimers();
     EventDispatcher::shared().removeListenersForNode(this);
     for (Node* child : children_)
         child->cleanup();
@@ -217,26 +217,26 @@ std::size_t Node::getNumberOfRunningActions() const {
     return ActionRunner::shared().countForTarget(const_cast<Node*>(this));
 }
 
-void Node::scheduleUpdate() {
+void Node::startUpdates() {
     if (!running_) Scheduler::shared().pauseTarget(this);
-    Scheduler::shared().scheduleUpdate(this, [this](float dt) { update(dt); });
+    Scheduler::shared().startUpdates(this, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() {
-    Scheduler::shared().unscheduleUpdate(this);
+void Node::stopUpdates() {
+    Scheduler::shared().stopUpdates(this);
 }
 
-void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+void Node::after(std::function<void(float)> callback, float delay, const std::string& key) {
     if (!running_) Scheduler::shared().pauseTarget(this);
-    Scheduler::shared().scheduleOnce(this, key, delay, std::move(callback));
+    Scheduler::shared().after(this, key, delay, std::move(callback));
 }
 
-void Node::unschedule(const std::string& key) {
-    Scheduler::shared().unschedule(this, key);
+void Node::cancelTimer(const std::string& key) {
+    Scheduler::shared().cancelTimer(this, key);
 }
 
-void Node::unscheduleAllCallbacks() {
-    Scheduler::shared().unscheduleAll(this);
+void Node::cancelTimers() {
+    Scheduler::shared().cancelAll(this);
 }
 
 }  // namespace engine

@@ -53,10 +53,10 @@ class Node : public Object {
     virtual void setColor(Rgb color) { color_ = color; }
     Rgb getColor() const { return color_; }
     // When on, the children's displayed opacity / colour is multiplied by this node's.
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
-    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
-    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    void setOpacityReachesChildren(bool on) { opacityReachesChildren_ = on; }
+    bool opacityReachesChildren() const { return opacityReachesChildren_; }
+    void setColorReachesChildren(bool on) { colorReachesChildren_ = on; }
+    bool colorReachesChildren() const { return colorReachesChildren_; }
     std::uint8_t displayedOpacity() const;
     Rgb displayedColor() const;
 
@@ -111,12 +111,12 @@ class Node : public Object {
     std::size_t getNumberOfRunningActions() const;
 
     // Scheduling: update(dt) every frame, and named one-shot timers.
-    void scheduleUpdate();
-    void unscheduleUpdate();
+    void startUpdates();
+    void stopUpdates();
     virtual void update(float) {}
-    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
-    void unschedule(const std::string& key);
-    void unscheduleAllCallbacks();
+    void after(std::function<void(float)> callback, float delay, const std::string& key);
+    void cancelTimer(const std::string& key);
+    void cancelTimers();
 
     // Drawing of the node's own content; children are drawn by the renderer's traversal.
     virtual void draw(Canvas&, const DrawState&) {}
@@ -138,8 +138,8 @@ class Node : public Object {
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
     Rgb color_;
-    bool cascadeOpacity_ = false;
-    bool cascadeColor_ = false;
+    bool opacityReachesChildren_ = false;
+    bool colorReachesChildren_ = false;
     int tag_ = kNoTag;
     std::string name_;
     int localZ_ = 0;

@@ -26,7 +26,7 @@ bool Scheduler::isPaused(Object* target) const {
     return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
 }
 
-void Scheduler::scheduleUpdate(Object* target, Callback callback) {
+void Scheduler::startUpdates(Object* target, Callback callback) {
     if (Entry* existing = find(target, false, "")) {
         existing->callback = std::move(callback);
         return;
@@ -35,18 +35,18 @@ void Scheduler::scheduleUpdate(Object* target, Callback callback) {
     (updating_ ? added_ : entries_).push_back(std::move(entry));
 }
 
-void Scheduler::unscheduleUpdate(Object* target) {
+void Scheduler::stopUpdates(Object* target) {
     if (Entry* e = find(target, false, "")) e->removed = true;
     if (!updating_) compact();
 }
 
-void Scheduler::scheduleOnce(Object* target, const std::string& key, float delay, Callback callback) {
-    unschedule(target, key);
+void Scheduler::after(Object* target, const std::string& key, float delay, Callback callback) {
+    cancelTimer(target, key);
     Entry entry{target, true, key, std::move(callback), delay, 0, false, isPaused(target)};
     (updating_ ? added_ : entries_).push_back(std::move(entry));
 }
 
-void Scheduler::unschedule(Object* target, const std::string& key) {
+void Scheduler::cancelTimer(Object* target, const std::string& key) {
     if (Entry* e = find(target, true, key)) e->removed = true;
     if (!updating_) compact();
 }
@@ -55,7 +55,7 @@ bool Scheduler::isScheduled(Object* target, const std::string& key) const {
     return const_cast<Scheduler*>(this)->find(target, true, key) != nullptr;
 }
 
-void Scheduler::unscheduleAll(Object* target) {
+void Scheduler::cancelAll(Object* target) {
     for (auto* list : {&entries_, &added_}) {
         for (Entry& e : *list) {
             if (e.target == target) e.removed = true;

@@ -19,15 +19,15 @@ class Scheduler {
 
     static Scheduler& shared();
 
-    // Runs `callback(dt)` every frame until unscheduled; updates run in the order scheduled.
-    void scheduleUpdate(Object* target, Callback callback);
-    void unscheduleUpdate(Object* target);
+    // Runs `callback(dt)` every frame until stopped; updates run in the order scheduled.
+    void startUpdates(Object* target, Callback callback);
+    void stopUpdates(Object* target);
     // Runs `callback(elapsed)` once, on the first frame at which `delay` seconds have passed.
     // A second timer with the same target and key replaces the first.
-    void scheduleOnce(Object* target, const std::string& key, float delay, Callback callback);
-    void unschedule(Object* target, const std::string& key);
+    void after(Object* target, const std::string& key, float delay, Callback callback);
+    void cancelTimer(Object* target, const std::string& key);
     bool isScheduled(Object* target, const std::string& key) const;
-    void unscheduleAll(Object* target);
+    void cancelAll(Object* target);
     // Paused targets keep their entries but are skipped; time does not run for their timers.
     void pauseTarget(Object* target);
     void resumeTarget(Object* target);

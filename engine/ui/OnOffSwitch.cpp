@@ -104,12 +104,12 @@ void OnOffSwitch::slideTo(float progress, bool animated) {
     target_ = progress;
     if (!animated || target_ == progress_) {
         sliding_ = false;
-        unscheduleUpdate();
+        stopUpdates();
         setProgress(target_);
         return;
     }
     sliding_ = true;
-    scheduleUpdate();
+    startUpdates();
 }
 
 void OnOffSwitch::update(float dt) {
@@ -118,7 +118,7 @@ void OnOffSwitch::update(float dt) {
     const float distance = target_ - progress_;
     if (std::abs(distance) <= step) {
         sliding_ = false;
-        unscheduleUpdate();
+        stopUpdates();
         setProgress(target_);
         return;
     }
@@ -169,7 +169,7 @@ void OnOffSwitch::onTouchMoved(Touch* touch, TouchEvent* event) {
         dragging_ = true;
     if (dragging_ && thumbTravel() > 0) {
         sliding_ = false;
-        unscheduleUpdate();
+        stopUpdates();
         const float dx =
             convertToNodeSpace(touch->getLocation()).x - convertToNodeSpace(getTouchBeganPosition()).x;
         setProgress(dragStartProgress_ + dx / thumbTravel());

@@ -19,7 +19,7 @@ bool ScrollView::init() {
     if (container_ == nullptr) return false;
     addChild(container_);
     setTouchEnabled(true);
-    scheduleUpdate();
+    startUpdates();
     return true;
 }
 

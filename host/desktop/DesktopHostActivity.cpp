@@ -150,7 +150,7 @@ void DesktopHostActivity::notice(const std::string& text) {
     const float height = label->getContentSize().height + fontSize;
     engine::ColorLayer* banner = engine::ColorLayer::create({20, 20, 20, 220}, window.width, height);
     banner->setPosition(0, window.height - height);
-    banner->setCascadeOpacityEnabled(true);
+    banner->setOpacityReachesChildren(true);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(window.width / 2, height / 2);
     banner->addChild(label);

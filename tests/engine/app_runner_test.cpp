@@ -100,7 +100,7 @@ TEST_F(RunnerTest, StepRunsQueueInputUpdatesActionsDrawingThenThePool) {
     Node* node = Node::create();
     scene->addChild(node);
     node->runAction(createInitialized<LoggingAction>(&log));
-    Scheduler::shared().scheduleUpdate(node, [&](float) { log.push_back("update"); });
+    Scheduler::shared().startUpdates(node, [&](float) { log.push_back("update"); });
     TouchListener* listener = TouchListener::create();
     listener->onTouchBegan = [&](Touch*, TouchEvent*) {
         log.push_back("input");
@@ -226,7 +226,7 @@ TEST_F(RunnerTest, ResetEmptiesEverySharedPart) {
     scene->addChild(node);
     node->runAction(MoveBy::create(1, {1, 1}));
     Key key;
-    Scheduler::shared().scheduleOnce(&key, "t", 1, [](float) {});
+    Scheduler::shared().after(&key, "t", 1, [](float) {});
     bool queued = false;
     Scheduler::shared().performOnMainThread([&] { queued = true; });
     EventDispatcher::shared().addCustomListener("e", [](CustomEvent*) {});

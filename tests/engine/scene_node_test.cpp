@@ -120,7 +120,7 @@ TEST_F(SceneNodeTest, ReorderingKeepsEqualsStableAndMovesTheReorderedLast) {
     EXPECT_EQ(canvas.order(), (std::vector<int>{1, 11, 12, 10}));
 }
 
-TEST_F(SceneNodeTest, InvisibleSubtreesAreSkippedAndOpacityCascadesOnlyWhenAsked) {
+TEST_F(SceneNodeTest, InvisibleSubtreesAreSkippedAndOpacityReachesChildrenOnlyWhenAsked) {
     Retained<ColorLayer> parent = marked(1);
     parent->setOpacity(128);
     ColorLayer* hidden = marked(10);
@@ -134,7 +134,7 @@ TEST_F(SceneNodeTest, InvisibleSubtreesAreSkippedAndOpacityCascadesOnlyWhenAsked
     ASSERT_EQ(first.order(), (std::vector<int>{1, 12}));
     EXPECT_EQ(first.fills[1].opacity, 255);
 
-    parent->setCascadeOpacityEnabled(true);
+    parent->setOpacityReachesChildren(true);
     RecordingCanvas second;
     drawScene(*parent, second);
     EXPECT_EQ(second.fills[1].opacity, 128);
@@ -290,7 +290,7 @@ TEST_F(SceneNodeTest, RemovingWithCleanupStopsActionsAndTimersButPlainRemovalKee
         Retained<ProgressProbe> probe = ProgressProbe::create(1.0f);
         child->runAction(probe.get());
         int fired = 0;
-        child->scheduleOnce([&fired](float) { ++fired; }, 0.5f, "timer");
+        child->after([&fired](float) { ++fired; }, 0.5f, "timer");
         ActionRunner::shared().update(0.25f);
         ASSERT_NEAR(probe->progress, 0.25f, 1e-5);
 
@@ -327,7 +327,7 @@ TEST_F(SceneNodeTest, CleanupReachesGrandchildren) {
     UpdateCounter* grandchild = UpdateCounter::create();
     parent->addChild(grandchild);
     grandchild->runAction(ProgressProbe::create(1.0f));
-    grandchild->scheduleUpdate();
+    grandchild->startUpdates();
     Scheduler::shared().update(0.1f);
     ASSERT_EQ(grandchild->updates, 1);
     ASSERT_EQ(grandchild->getNumberOfRunningActions(), 1u);

@@ -25,9 +25,9 @@ class SchedulerTest : public ::testing::Test {
 };
 
 TEST_F(SchedulerTest, UpdatesRunInScheduledOrderBeforeTimers) {
-    scheduler.scheduleOnce(&a, "t", 0, [&](float) { log.push_back("timer a"); });
-    scheduler.scheduleUpdate(&b, [&](float dt) { log.push_back("b " + std::to_string(int(dt * 1000))); });
-    scheduler.scheduleUpdate(&a, [&](float dt) { log.push_back("a " + std::to_string(int(dt * 1000))); });
+    scheduler.after(&a, "t", 0, [&](float) { log.push_back("timer a"); });
+    scheduler.startUpdates(&b, [&](float dt) { log.push_back("b " + std::to_string(int(dt * 1000))); });
+    scheduler.startUpdates(&a, [&](float dt) { log.push_back("a " + std::to_string(int(dt * 1000))); });
     scheduler.update(0.25f);
     EXPECT_EQ(log, (Log{"b 250", "a 250", "timer a"}));
     log.clear();
@@ -53,7 +53,7 @@ TEST_F(SchedulerTest, TimerFiresOnTheFrameThatReachesItsDelay) {
     for (const Case& c : cases) {
         int fired = 0;
         float elapsed = 0;
-        scheduler.scheduleOnce(&a, "t", c.delay, [&](float e) {
+        scheduler.after(&a, "t", c.delay, [&](float e) {
             ++fired;
             elapsed = e;
         });
@@ -70,10 +70,10 @@ TEST_F(SchedulerTest, TimerFiresOnTheFrameThatReachesItsDelay) {
 }
 
 TEST_F(SchedulerTest, SameKeyReplacesAndOtherKeysAreIndependent) {
-    scheduler.scheduleOnce(&a, "x", 0.1f, [&](float) { log.push_back("old x"); });
-    scheduler.scheduleOnce(&a, "x", 0.2f, [&](float) { log.push_back("new x"); });
-    scheduler.scheduleOnce(&a, "y", 0.1f, [&](float) { log.push_back("y"); });
-    scheduler.scheduleOnce(&b, "x", 0.1f, [&](float) { log.push_back("b x"); });
+    scheduler.after(&a, "x", 0.1f, [&](float) { log.push_back("old x"); });
+    scheduler.after(&a, "x", 0.2f, [&](float) { log.push_back("new x"); });
+    scheduler.after(&a, "y", 0.1f, [&](float) { log.push_back("y"); });
+    scheduler.after(&b, "x", 0.1f, [&](float) { log.push_back("b x"); });
     scheduler.update(0.1f);
     EXPECT_EQ(log, (Log{"y", "b x"}));
     scheduler.update(0.1f);
@@ -82,20 +82,20 @@ TEST_F(SchedulerTest, SameKeyReplacesAndOtherKeysAreIndependent) {
 
 TEST_F(SchedulerTest, TimerWithAnEmptyKeyIsNotAPerFrameUpdate) {
     int timer = 0, update = 0;
-    scheduler.scheduleUpdate(&a, [&](float) { ++update; });
-    scheduler.scheduleOnce(&a, "", 0.1f, [&](float) { ++timer; });
+    scheduler.startUpdates(&a, [&](float) { ++update; });
+    scheduler.after(&a, "", 0.1f, [&](float) { ++timer; });
     for (int i = 0; i < 3; ++i)
         scheduler.update(0.1f);
     EXPECT_EQ(timer, 1);
     EXPECT_EQ(update, 3);
-    scheduler.unschedule(&a, "");
+    scheduler.cancelTimer(&a, "");
     scheduler.update(0.1f);
-    EXPECT_EQ(update, 4) << "unscheduling a timer leaves the update";
+    EXPECT_EQ(update, 4) << "cancelling a timer leaves the update";
 }
 
 TEST_F(SchedulerTest, PausedTargetsKeepTheirTimeStill) {
     int fired = 0;
-    scheduler.scheduleOnce(&a, "t", 0.3f, [&](float) { ++fired; });
+    scheduler.after(&a, "t", 0.3f, [&](float) { ++fired; });
     scheduler.update(0.2f);
     scheduler.pauseTarget(&a);
     scheduler.update(1.0f);
@@ -108,18 +108,18 @@ TEST_F(SchedulerTest, PausedTargetsKeepTheirTimeStill) {
 }
 
 TEST_F(SchedulerTest, ChangesDuringAnUpdateTakeEffectSafely) {
-    scheduler.scheduleUpdate(&a, [&](float) {
+    scheduler.startUpdates(&a, [&](float) {
         log.push_back("a");
-        scheduler.unscheduleUpdate(&b);
-        scheduler.scheduleUpdate(&c, [&](float) { log.push_back("c"); });
-        scheduler.unscheduleUpdate(&a);
+        scheduler.stopUpdates(&b);
+        scheduler.startUpdates(&c, [&](float) { log.push_back("c"); });
+        scheduler.stopUpdates(&a);
     });
-    scheduler.scheduleUpdate(&b, [&](float) { log.push_back("b"); });
+    scheduler.startUpdates(&b, [&](float) { log.push_back("b"); });
     scheduler.update(0.1f);
     EXPECT_EQ(log, (Log{"a"}));
     scheduler.update(0.1f);
     EXPECT_EQ(log, (Log{"a", "c"}));
-    scheduler.unscheduleAll(&c);
+    scheduler.cancelAll(&c);
     scheduler.update(0.1f);
     EXPECT_EQ(log, (Log{"a", "c"}));
 }

@@ -66,7 +66,7 @@ TEST(DriverSessionTest, PumpRunsWholeFramesOfTheFrameInterval) {
     engine::Scene* scene = engine::Scene::create({540, 960});
     ASSERT_TRUE(driver.show(scene));
     int fired = 0;
-    scene->scheduleOnce([&fired](float) { ++fired; }, 0.5f, "half");
+    scene->after([&fired](float) { ++fired; }, 0.5f, "half");
     driver.pump(0.49);  // 29 frames
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(engine::Runner::shared().getFrameCount(), 29u);

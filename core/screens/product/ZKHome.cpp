@@ -124,12 +124,12 @@ void ZKHome::layerLoadFinished() {
                       {"mobileNo", ZKDATA::getMobileNo()}});
     }
     backCount_ = 0;
-    scheduleUpdate();
+    startUpdates();
 }
 
 void ZKHome::layerUnloadStarted() {
     ZKLayer::layerUnloadStarted();
-    unscheduleUpdate();
+    stopUpdates();
 }
 
 void ZKHome::httpReceived(engine::CustomEvent* ev) {

@@ -79,7 +79,7 @@ TEST_F(NavigatorTest, ACoveredScreenStillHearsItsTimersWhenRevealed) {
     settle([&] { main->pushLayer(ZKID_LOGIN, engine::Value(), false); });
     ZKLayer* login = main->getCurLayer();
     int ticks = 0;
-    login->scheduleOnce([&](float) { ++ticks; }, 0.5f, "probe");
+    login->after([&](float) { ++ticks; }, 0.5f, "probe");
     settle([&] { main->pushLayer(ZKID_SIGN_PHONE, engine::Value(), false); });
     pump(1.0f);
     EXPECT_EQ(ticks, 0) << "a covered screen is paused";
