@@ -11,7 +11,7 @@
 #include "core/net/CheckText.h"
 #include "core/net/RequestSigning.h"
 #include "engine/base/Log.h"
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
@@ -23,7 +23,7 @@ tolvar::ZKManager* benchManager() {
     static tolvar::ZKManager* manager = [] {
         const auto folder = std::filesystem::temp_directory_path() / "tolvar-core-bench";
         std::filesystem::create_directories(folder);
-        engine::FileUtils::shared().setWritablePath(folder.string() + "/");
+        engine::Files::shared().setWritablePath(folder.string() + "/");
         engine::SettingsStore::shared().setFilePath((folder / "settings.xml").string());
         engine::setLogSink([](const std::string&) {});
         tolvar::ZKManager* instance = tolvar::ZKManager::getInstance();

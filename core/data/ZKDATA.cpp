@@ -1,7 +1,7 @@
 #include "core/data/ZKDATA.h"
 
 #include "engine/base/Log.h"
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 
 namespace tolvar {
@@ -16,11 +16,11 @@ engine::SettingsStore& store() {
 }
 
 engine::ValueMap readMimaFile(const std::string& path) {
-    return engine::FileUtils::shared().readValueMap(path);
+    return engine::Files::shared().readValueMap(path);
 }
 
 void writeMimaFile(const engine::ValueMap& map, const std::string& path) {
-    if (!engine::FileUtils::shared().writeValueMap(map, path)) {
+    if (!engine::Files::shared().writeValueMap(map, path)) {
         engine::logLine("the gesture settings could not be written");
     }
 }
@@ -50,7 +50,7 @@ void ZKDATA::clearIdentity() {
 
 void ZKDATA::initZKData() {
     smsTime = 0;
-    engine::FileUtils& files = engine::FileUtils::shared();
+    engine::Files& files = engine::Files::shared();
     mimaFilePath_ = files.writablePath() + kMimaFileName;
     if (!files.exists(mimaFilePath_)) writeMimaFile({}, mimaFilePath_);
 

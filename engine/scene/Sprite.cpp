@@ -23,7 +23,7 @@ Sprite* Sprite::createFromTexture(Texture* texture, const Rect& rect) {
     return createInitialized<Sprite>(texture, rect);
 }
 
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+Sprite* Sprite::createFromFrame(SpriteFrame* frame) {
     if (frame == nullptr) return nullptr;
     Sprite* sprite = createInitialized<Sprite>(frame->getTexture(), frame->getRect());
     if (sprite != nullptr) sprite->frame_ = frame;
@@ -31,7 +31,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 }
 
 Sprite* Sprite::createFromFrame(const std::string& name) {
-    return createWithSpriteFrame(FrameRegistry::shared().find(name));
+    return createFromFrame(FrameRegistry::shared().find(name));
 }
 
 bool Sprite::init(Texture* texture, const Rect& rect) {

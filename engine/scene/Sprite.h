@@ -16,7 +16,7 @@ class Sprite : public Node {
     static Sprite* create(const std::string& file);
     static Sprite* createFromTexture(Texture* texture);
     static Sprite* createFromTexture(Texture* texture, const Rect& rect);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createFromFrame(SpriteFrame* frame);
     static Sprite* createFromFrame(const std::string& name);
     using Node::init;
     bool init(Texture* texture, const Rect& rect);

@@ -1,6 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ SettingsStore& SettingsStore::shared() {
 }
 
 const std::string& SettingsStore::filePath() {
-    if (path_.empty()) path_ = FileUtils::shared().writablePath() + kFileName;
+    if (path_.empty()) path_ = Files::shared().writablePath() + kFileName;
     return path_;
 }
 
@@ -22,7 +22,7 @@ void SettingsStore::setFilePath(const std::string& path) {
 
 ValueMap& SettingsStore::values() {
     if (!loaded_) {
-        values_ = FileUtils::shared().readValueMap(filePath());
+        values_ = Files::shared().readValueMap(filePath());
         loaded_ = true;
     }
     return values_;
@@ -70,7 +70,7 @@ void SettingsStore::remove(const std::string& key) {
 }
 
 bool SettingsStore::flush() {
-    return FileUtils::shared().writeValueMap(values(), filePath());
+    return Files::shared().writeValueMap(values(), filePath());
 }
 
 void SettingsStore::reload() {

@@ -15,7 +15,7 @@ class SettingsStore {
 
     static SettingsStore& shared();
 
-    // The file behind the store; by default kFileName in FileUtils' writable directory, resolved on
+    // The file behind the store; by default kFileName in Files' writable directory, resolved on
     // first use. Setting a path drops the values in memory; they are read from the new file.
     const std::string& filePath();
     void setFilePath(const std::string& path);

@@ -8,7 +8,7 @@
 #include "engine/app/Runner.h"
 #include "engine/base/AssetPaths.h"
 #include "engine/render/RenderSurface.h"
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 #include "host/desktop/AppEntry.h"
 #include "host/desktop/AssetFolder.h"
 #include "host/desktop/DesktopWindow.h"
@@ -58,7 +58,7 @@ int runTour(const Options& options, AppEntry& entry) {
 }
 
 bool loadScript(const std::string& file, std::vector<ScriptStep>& steps) {
-    const auto text = engine::FileUtils::shared().readString(file);
+    const auto text = engine::Files::shared().readString(file);
     if (!text) {
         std::fprintf(stderr, "tolvar: cannot read the script %s\n", file.c_str());
         return false;
@@ -89,8 +89,8 @@ int runApp(const Options& options, AppEntry& entry) {
     engine::setAssetRoot(assets);
     if (!options.tourFolder.empty()) return runTour(options, entry);
 
-    if (!options.dataFolder.empty()) engine::FileUtils::shared().setWritablePath(options.dataFolder);
-    const std::string dataFolder = engine::FileUtils::shared().writablePath();
+    if (!options.dataFolder.empty()) engine::Files::shared().setWritablePath(options.dataFolder);
+    const std::string dataFolder = engine::Files::shared().writablePath();
     std::vector<ScriptStep> script;
     if (!options.scriptFile.empty() && !loadScript(options.scriptFile, script)) return kExitUsage;
 

@@ -7,7 +7,7 @@
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 #include "host/desktop/AppEntry.h"
 #include "host/desktop/ContactSheet.h"
 #include "host/desktop/PictureManifest.h"
@@ -70,7 +70,7 @@ Outcome renderTour(AppEntry& entry, const std::string& folder, const engine::Siz
     });
     if (!elements) return elements;
 
-    const auto manifestText = engine::FileUtils::shared().readString(engine::resolveAssetPath(kManifest));
+    const auto manifestText = engine::Files::shared().readString(engine::resolveAssetPath(kManifest));
     if (!manifestText)
         return Outcome::failure(std::string("tour: cannot read ") + engine::resolveAssetPath(kManifest));
     const PictureManifest manifest = parsePictureManifest(*manifestText);

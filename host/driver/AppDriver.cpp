@@ -13,7 +13,7 @@
 #include "engine/render/RenderSurface.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Scheduler.h"
 #include "host/driver/SceneSearch.h"
@@ -55,8 +55,8 @@ AppDriver::AppDriver(DriverSettings settings) : settings_(std::move(settings)) {
     } else {
         dataFolder_ = settings_.dataFolder;
     }
-    engine::FileUtils::shared().setWritablePath(dataFolder_);
-    engine::SettingsStore::shared().setFilePath(engine::FileUtils::shared().writablePath() +
+    engine::Files::shared().setWritablePath(dataFolder_);
+    engine::SettingsStore::shared().setFilePath(engine::Files::shared().writablePath() +
                                                 engine::SettingsStore::kFileName);
     if (settings_.inProcessNetwork) {
         network_ = std::make_shared<engine::InProcessTransport>();

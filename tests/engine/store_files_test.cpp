@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/store/AtomicFile.h"
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 #include "engine/store/ValueXml.h"
 #include "store_temp_folder.h"
 
@@ -38,7 +38,7 @@ TEST_P(ValueXmlRoundTrip, FileReadsBackEqual) {
     TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const std::string path = folder.file("map.xml");
-    FileUtils files;
+    Files files;
     ASSERT_TRUE(files.writeValueMap(GetParam().map, path));
     EXPECT_EQ(files.readValueMap(path), GetParam().map);
     EXPECT_EQ(valueMapFromXml(valueMapToXml(GetParam().map)), GetParam().map);
@@ -125,9 +125,9 @@ TEST(ValueXmlTest, UnreadableInputGivesWhatCanBeTrusted) {
     }
 }
 
-TEST(FileUtilsTest, MissingOrBrokenFilesReadAsNothing) {
+TEST(FilesTest, MissingOrBrokenFilesReadAsNothing) {
     TempFolder folder;
-    FileUtils files;
+    Files files;
     const std::string missing = folder.file("absent.xml");
     EXPECT_FALSE(files.exists(missing));
     EXPECT_FALSE(files.readString(missing).has_value());
@@ -140,9 +140,9 @@ TEST(FileUtilsTest, MissingOrBrokenFilesReadAsNothing) {
     EXPECT_TRUE(files.readValueMap(folder.path()).empty());
 }
 
-TEST(FileUtilsTest, StringsKeepEveryByte) {
+TEST(FilesTest, StringsKeepEveryByte) {
     TempFolder folder;
-    FileUtils files;
+    Files files;
     const std::string path = folder.file("bytes.bin");
     const std::string data = std::string("中文\0\r\n\xff", 10);
     ASSERT_TRUE(files.writeString(path, data));
@@ -151,29 +151,29 @@ TEST(FileUtilsTest, StringsKeepEveryByte) {
     EXPECT_EQ(files.readString(path), "");
 }
 
-TEST(FileUtilsTest, WritesIntoAMissingFolderFailWithoutTrace) {
+TEST(FilesTest, WritesIntoAMissingFolderFailWithoutTrace) {
     TempFolder folder;
-    FileUtils files;
+    Files files;
     EXPECT_FALSE(files.writeString(folder.file("no/such/folder/file.txt"), "x"));
     EXPECT_FALSE(files.writeValueMap({{"a", Value(1)}}, folder.file("no/such.xml/inner.xml")));
     EXPECT_TRUE(filesIn(folder.path()).empty());
 }
 
-TEST(FileUtilsTest, WritableDirectoryIsCreatedOnFirstUse) {
+TEST(FilesTest, WritableDirectoryIsCreatedOnFirstUse) {
     TempFolder folder;
-    FileUtils files;
+    Files files;
     files.setWritablePath(folder.file("nested/data"));
     EXPECT_FALSE(files.exists(folder.file("nested/data")));
     EXPECT_EQ(files.writablePath(), folder.file("nested/data/"));
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("nested/data")));
 }
 
-TEST(FileUtilsTest, DefaultWritableDirectoryFollowsTheUserDataHome) {
+TEST(FilesTest, DefaultWritableDirectoryFollowsTheUserDataHome) {
     TempFolder folder;
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous ? previous : "";
     ::setenv("XDG_DATA_HOME", folder.file("share").c_str(), 1);
-    FileUtils files;
+    Files files;
     EXPECT_EQ(files.writablePath(), folder.file("share/tolvar/"));
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("share/tolvar")));
     if (previous) {
@@ -187,7 +187,7 @@ class AtomicWriteTest : public ::testing::Test {
   protected:
     void TearDown() override { setAtomicWriteInterruption({}); }
     TempFolder folder;
-    FileUtils files;
+    Files files;
 };
 
 TEST_F(AtomicWriteTest, InterruptedWriteLeavesThePreviousFileWhole) {

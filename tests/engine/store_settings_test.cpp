@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 #include "store_temp_folder.h"
 
@@ -102,12 +102,12 @@ TEST_F(SettingsStoreTest, FlushIntoAMissingFolderReportsFailure) {
 }
 
 TEST_F(SettingsStoreTest, DefaultFileLivesInTheWritableDirectory) {
-    FileUtils::shared().setWritablePath(folder.file("home"));
+    Files::shared().setWritablePath(folder.file("home"));
     SettingsStore fresh;
     EXPECT_EQ(fresh.filePath(), folder.file("home/settings.xml"));
     fresh.setString("serviceNo", "400-000");
     ASSERT_TRUE(fresh.flush());
-    EXPECT_EQ(FileUtils::shared().readValueMap(folder.file("home/settings.xml")),
+    EXPECT_EQ(Files::shared().readValueMap(folder.file("home/settings.xml")),
               (ValueMap{{"serviceNo", Value("400-000")}}));
 }
 

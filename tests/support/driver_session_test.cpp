@@ -15,7 +15,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 
 namespace testing_support {
 namespace {
@@ -82,10 +82,10 @@ TEST(DriverSessionTest, EachDriverHasAFreshDataFolderRemovedAtTheEnd) {
     {
         AppDriver driver(settingsForTest());
         folder = driver.dataFolder();
-        EXPECT_EQ(engine::FileUtils::shared().writablePath(), folder + "/");
-        ASSERT_TRUE(engine::FileUtils::shared().writeString(folder + "/note.txt", "x"));
+        EXPECT_EQ(engine::Files::shared().writablePath(), folder + "/");
+        ASSERT_TRUE(engine::Files::shared().writeString(folder + "/note.txt", "x"));
     }
-    EXPECT_FALSE(engine::FileUtils::shared().exists(folder));
+    EXPECT_FALSE(engine::Files::shared().exists(folder));
     AppDriver next(settingsForTest());
     EXPECT_NE(next.dataFolder(), folder);
 }
@@ -179,12 +179,12 @@ TEST(DriverSessionTest, GoldenComparisonWritesTheActualAndADifferenceImage) {
     EXPECT_NE(match.message().find("20 pixels differ"), std::string::npos) << match.message();
     const std::string actual = goldenFolder() + "/driver_small_scene_portrait.actual.png";
     const std::string diff = goldenFolder() + "/driver_small_scene_portrait.diff.png";
-    EXPECT_TRUE(engine::FileUtils::shared().exists(actual));
-    EXPECT_TRUE(engine::FileUtils::shared().exists(diff));
+    EXPECT_TRUE(engine::Files::shared().exists(actual));
+    EXPECT_TRUE(engine::Files::shared().exists(diff));
     // A matching frame clears them again.
     EXPECT_TRUE(matchesGolden(driver.capture(), "driver_small_scene_portrait"));
-    EXPECT_FALSE(engine::FileUtils::shared().exists(actual));
-    EXPECT_FALSE(engine::FileUtils::shared().exists(diff));
+    EXPECT_FALSE(engine::Files::shared().exists(actual));
+    EXPECT_FALSE(engine::Files::shared().exists(diff));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/data/ZKDATA.h"
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 #include "host/driver/TempFolder.h"
 
@@ -16,7 +16,7 @@ class UserRecordTest : public ::testing::Test {
   protected:
     void SetUp() override {
         folder_ = std::make_unique<testing_support::TempFolder>();
-        engine::FileUtils::shared().setWritablePath(folder_->path().string() + "/");
+        engine::Files::shared().setWritablePath(folder_->path().string() + "/");
         engine::SettingsStore::shared().setFilePath(folder_->path().string() + "/settings.xml");
         ZKDATA::setUserNm("");
         ZKDATA::setTransFlag(false);
@@ -26,7 +26,7 @@ class UserRecordTest : public ::testing::Test {
     }
 
     engine::ValueMap mimaFile() const {
-        return engine::FileUtils::shared().readValueMap(ZKDATA::getMimaFilePath());
+        return engine::Files::shared().readValueMap(ZKDATA::getMimaFilePath());
     }
 
     static engine::ValueMap mimaEntry(bool on, const std::string& digest) {
@@ -47,8 +47,8 @@ class UserRecordTest : public ::testing::Test {
 };
 
 TEST_F(UserRecordTest, FreshInstallHasAnEmptyGestureFileAndNoUser) {
-    EXPECT_EQ(ZKDATA::getMimaFilePath(), engine::FileUtils::shared().writablePath() + "MimaFile.xml");
-    EXPECT_TRUE(engine::FileUtils::shared().exists(ZKDATA::getMimaFilePath()));
+    EXPECT_EQ(ZKDATA::getMimaFilePath(), engine::Files::shared().writablePath() + "MimaFile.xml");
+    EXPECT_TRUE(engine::Files::shared().exists(ZKDATA::getMimaFilePath()));
     EXPECT_TRUE(mimaFile().empty());
     EXPECT_FALSE(ZKDATA::isLoginUser());
     EXPECT_FALSE(ZKDATA::didBindBankCard());
@@ -190,9 +190,9 @@ TEST_F(UserRecordTest, ExchangeMovesTheCurrentNumbersSettingsAndIgnoresAnEmptyFi
     ZKDATA::setMobileNo("13800000007");
     ZKDATA::setMimaOn(true);
     ZKDATA::setMimaStr("digest-7");
-    const auto before = engine::FileUtils::shared().readString(ZKDATA::getMimaFilePath());
+    const auto before = engine::Files::shared().readString(ZKDATA::getMimaFilePath());
     ZKDATA::exchangeMimaInfo("13900000007");
-    EXPECT_EQ(engine::FileUtils::shared().readString(ZKDATA::getMimaFilePath()), before);
+    EXPECT_EQ(engine::Files::shared().readString(ZKDATA::getMimaFilePath()), before);
 
     ZKDATA::setUserNm("u7");
     ZKDATA::saveMimaInfo();
@@ -218,7 +218,7 @@ TEST_F(UserRecordTest, ClearingRewritesTheEntryAsOffAndEmpty) {
 }
 
 TEST_F(UserRecordTest, BrokenGestureFileReadsAsEmpty) {
-    ASSERT_TRUE(engine::FileUtils::shared().writeString(ZKDATA::getMimaFilePath(), "<plist><dict><key>"));
+    ASSERT_TRUE(engine::Files::shared().writeString(ZKDATA::getMimaFilePath(), "<plist><dict><key>"));
     logIn("13800000010", "u10");
     EXPECT_FALSE(ZKDATA::isMimaOn());
     ZKDATA::setMimaOn(true);

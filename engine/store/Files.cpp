@@ -1,4 +1,4 @@
-#include "engine/store/FileUtils.h"
+#include "engine/store/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,12 +45,12 @@ std::optional<std::string> readAll(int fd) {
 
 }  // namespace
 
-FileUtils& FileUtils::shared() {
-    static FileUtils files;
+Files& Files::shared() {
+    static Files files;
     return files;
 }
 
-const std::string& FileUtils::writablePath() {
+const std::string& Files::writablePath() {
     if (writablePath_.empty()) writablePath_ = defaultWritablePath();
     if (!writableReady_) {
         std::error_code error;
@@ -61,17 +61,17 @@ const std::string& FileUtils::writablePath() {
     return writablePath_;
 }
 
-void FileUtils::setWritablePath(const std::string& path) {
+void Files::setWritablePath(const std::string& path) {
     writablePath_ = withTrailingSlash(path);
     writableReady_ = false;
 }
 
-bool FileUtils::exists(const std::string& path) const {
+bool Files::exists(const std::string& path) const {
     std::error_code error;
     return std::filesystem::exists(path, error);
 }
 
-std::optional<std::string> FileUtils::readString(const std::string& path) const {
+std::optional<std::string> Files::readString(const std::string& path) const {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info {};
@@ -81,17 +81,17 @@ std::optional<std::string> FileUtils::readString(const std::string& path) const 
     return data;
 }
 
-bool FileUtils::writeString(const std::string& path, const std::string& data) const {
+bool Files::writeString(const std::string& path, const std::string& data) const {
     return writeFileAtomically(path, data);
 }
 
-ValueMap FileUtils::readValueMap(const std::string& path) const {
+ValueMap Files::readValueMap(const std::string& path) const {
     const std::optional<std::string> xml = readString(path);
     if (!xml) return {};
     return valueMapFromXml(*xml);
 }
 
-bool FileUtils::writeValueMap(const ValueMap& map, const std::string& path) const {
+bool Files::writeValueMap(const ValueMap& map, const std::string& path) const {
     return writeFileAtomically(path, valueMapToXml(map));
 }
 

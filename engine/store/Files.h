@@ -9,9 +9,9 @@ namespace engine {
 
 // File access of the app. Paths are plain strings; the writable directory always ends with '/'.
 // Main thread only.
-class FileUtils {
+class Files {
   public:
-    static FileUtils& shared();
+    static Files& shared();
 
     // The per-user folder the app may write to, created on first use: $XDG_DATA_HOME/tolvar/, else
     // $HOME/.local/share/tolvar/, else a folder under the system temp directory.
