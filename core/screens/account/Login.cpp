@@ -1,26 +1,26 @@
 #include "core/screens/account/Login.h"
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/account/AccountForm.h"
+#include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/ZKTextBtn.h"
 
 namespace tolvar {
 
-using account::bodyText;
-
 bool Login::initZKLayer(const engine::Value& arg) {
     if (!ZKLayer::initZKLayer(arg)) return false;
     const float y0 = SCREEN_H - TOP_H - 130 * SCALE;
     const float y1 = y0 - 175 * SCALE;
-    mobileField_ =
-        account::addFormRow(this, {y0, "手机号码", false, 50 * SCALE, EDIT_MOBILE, 30 * SCALE}).field;
+    mobileField_ = form::addFormRow(this, {y0, "手机号码", false, 50 * SCALE, EDIT_MOBILE, 30 * SCALE}).field;
     passwordField_ =
-        account::addFormRow(this, {y1, "登录密码", false, 50 * SCALE, EDIT_LOGIN_PWD, 30 * SCALE}).field;
+        form::addFormRow(this, {y1, "登录密码", false, 50 * SCALE, EDIT_LOGIN_PWD, 30 * SCALE}).field;
     if (mobileField_ == nullptr || passwordField_ == nullptr) return false;
     mobileField_->setDelegate(this);
     passwordField_->setPlaceHolder("输入您的登录密码");
@@ -29,11 +29,11 @@ bool Login::initZKLayer(const engine::Value& arg) {
     if (forget == nullptr) return false;
     forget->setAnchorPoint({1.0f, 0.5f});
     forget->setPosition(SCREEN_W - 30 * SCALE, y1 - 150 * SCALE);
-    account::onPressed(forget, [this] { forgetTouched(); });
+    form::onPressed(forget, [this] { forgetTouched(); });
     addChild(forget);
 
-    loginButton_ = account::addRedButton(this, "登录", {CENTER_X, y1 - 150 * SCALE - 140 * SCALE},
-                                         [this] { loginTouched(); });
+    loginButton_ = form::addRedButton(this, "登录", {CENTER_X, y1 - 150 * SCALE - 140 * SCALE},
+                                      [this] { loginTouched(); });
     if (loginButton_ == nullptr) return false;
     ZKUtils::sendUmengEvent("p_1_0_0_login_hp");
     return true;
@@ -45,12 +45,12 @@ void Login::layerLoadFinished() {
 }
 
 void Login::topRightTouched() {
-    account::navigator()->replaceLayer(ZKID_SIGN_PHONE, engine::Value::null(), false);
+    screen::navigator()->replaceLayer(ZKID_SIGN_PHONE, engine::Value::null(), false);
 }
 
 void Login::forgetTouched() {
     ZKUtils::sendUmengEvent("c_1_0_0_login_forget");
-    account::navigator()->pushLayer(ZKID_RETRIEVE_PWD, engine::Value::null(), false);
+    screen::navigator()->pushLayer(ZKID_RETRIEVE_PWD, engine::Value::null(), false);
 }
 
 void Login::editBoxEditingDidEnd(JQEditBox* box) {
@@ -62,11 +62,11 @@ void Login::loginTouched() {
     if (!account::registeredMobileReady(mobileField_, registered_)) return;
     const std::string p = passwordField_->checkValidation();
     if (passwordField_->getText().empty()) {
-        account::toast("请输入正确的密码");
+        screen::toast("请输入正确的密码");
         return;
     }
     if (!p.empty()) {
-        account::toast(p);
+        screen::toast(p);
         return;
     }
     ZKUtils::sendUmengEvent("c_1_0_0_login_login");
@@ -77,51 +77,51 @@ void Login::loginTouched() {
 
 void Login::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
-    const rapidjson::Value* body = account::answerBody(ev);
+    const rapidjson::Value* body = answer::body(ev);
     if (body == nullptr) return;
     const std::string& path = ev->getEventName();
-    const std::string status = bodyText(body, "statusCode");
+    const std::string status = answer::text(body, "statusCode");
     if (path == PATH_CHECK_MOBILE_NO) {
         if (status == "mobileno_registered") registered_ = true;
         if (status == "mobileno_unregistered") registered_ = false;
     } else if (path == PATH_LOGIN) {
         loginAnswered(body);
     } else if (path == PATH_GET_EMP_INFO) {
-        ZKDATA::setServiceNm(bodyText(body, "empNm"));
-        ZKDATA::setServiceNum(bodyText(body, "empPhone"));
-        account::navigator()->popLayer(engine::Value::null(), true);
+        ZKDATA::setServiceNm(answer::text(body, "empNm"));
+        ZKDATA::setServiceNum(answer::text(body, "empPhone"));
+        screen::navigator()->popLayer(engine::Value::null(), true);
     }
 }
 
 void Login::loginAnswered(const rapidjson::Value* body) {
-    const std::string status = bodyText(body, "statusCode");
+    const std::string status = answer::text(body, "statusCode");
     if (status == "login_success") {
         storeUser(body);
         ZKDATA::loadMimaInfo();
         loginButton_->setEnabled(false);
         if (ZKDATA::getInviteCode().empty()) {
-            account::navigator()->popLayer(engine::Value::null(), true);
+            screen::navigator()->popLayer(engine::Value::null(), true);
         } else {
             sendFastHttp({{kBaseUrlKey, PATH_GET_EMP_INFO},
                           {"mobileNo", ZKDATA::getMobileNo()},
                           {"userName", ZKDATA::getUserNm()}});
         }
     } else if (status == "login_fail") {
-        account::noticeBox(bodyText(body, "statusMessage"));
+        screen::noticeBox(answer::text(body, "statusMessage"));
     } else {
-        account::logUnknownAnswer(body);
+        answer::logUnknown(body);
     }
 }
 
 void Login::storeUser(const rapidjson::Value* body) {
-    ZKDATA::setMobileNo(bodyText(body, "mobileNo"));
-    ZKDATA::setUserNm(bodyText(body, "userNm"));
-    ZKDATA::setIdCardNo(bodyText(body, "userIdcardNo"));
-    ZKDATA::setInviteCode(bodyText(body, "inviteCode"));
-    ZKDATA::setShareCode(bodyText(body, "shareCode"));
-    ZKDATA::setHasTradePw(bodyText(body, "hasTradePw"));
-    ZKDATA::setBindBankCard(bodyText(body, "bindBankCardYn"));
-    ZKDATA::setRealNm(bodyText(body, "userRealName"));
+    ZKDATA::setMobileNo(answer::text(body, "mobileNo"));
+    ZKDATA::setUserNm(answer::text(body, "userNm"));
+    ZKDATA::setIdCardNo(answer::text(body, "userIdcardNo"));
+    ZKDATA::setInviteCode(answer::text(body, "inviteCode"));
+    ZKDATA::setShareCode(answer::text(body, "shareCode"));
+    ZKDATA::setHasTradePw(answer::text(body, "hasTradePw"));
+    ZKDATA::setBindBankCard(answer::text(body, "bindBankCardYn"));
+    ZKDATA::setRealNm(answer::text(body, "userRealName"));
 }
 
 }  // namespace tolvar

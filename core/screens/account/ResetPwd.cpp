@@ -1,30 +1,31 @@
 #include "core/screens/account/ResetPwd.h"
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/account/AccountForm.h"
+#include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 
 namespace tolvar {
-
-using account::bodyText;
 
 bool ResetPwd::initZKLayer(const engine::Value& arg) {
     if (!ZKLayer::initZKLayer(arg)) return false;
     mobileNo_ = arg.asString();
     const float y0 = SCREEN_H - TOP_H - 85 * SCALE;
     const float y1 = y0 - 130 * SCALE;
-    if (account::addHint(this, "请输入6-20位字母、数字或符号组成的密码", FS_SMALL, {50 * SCALE, y0}) ==
+    if (form::addHint(this, "请输入6-20位字母、数字或符号组成的密码", FS_SMALL, {50 * SCALE, y0}) ==
         nullptr) {
         return false;
     }
     passwordField_ =
-        account::addFormRow(this, {y1, "登录密码", true, 270 * SCALE, EDIT_LOGIN_PWD, 30 * SCALE}).field;
+        form::addFormRow(this, {y1, "登录密码", true, 270 * SCALE, EDIT_LOGIN_PWD, 30 * SCALE}).field;
     if (passwordField_ == nullptr) return false;
     passwordField_->setPlaceHolder("设置新的登录密码");
-    return account::addRedButton(this, "修改", {CENTER_X, y1 - 200 * SCALE}, [this] { modifyTouched(); }) !=
+    return form::addRedButton(this, "修改", {CENTER_X, y1 - 200 * SCALE}, [this] { modifyTouched(); }) !=
            nullptr;
 }
 
@@ -37,17 +38,17 @@ void ResetPwd::modifyTouched() {
 
 void ResetPwd::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
-    const rapidjson::Value* body = account::answerBody(ev);
+    const rapidjson::Value* body = answer::body(ev);
     if (body == nullptr) return;
-    const std::string status = bodyText(body, "statusCode");
+    const std::string status = answer::text(body, "statusCode");
     if (status == "reset_passwd_success") {
         ZKDATA::setMimaOn(false);
         ZKDATA::setMimaStr("");
-        account::navigator()->popLayer(engine::Value::null(), true);
+        screen::navigator()->popLayer(engine::Value::null(), true);
     } else if (status == "reset_passwd_fail") {
-        account::noticeBox(bodyText(body, "statusMessage"));
+        screen::noticeBox(answer::text(body, "statusMessage"));
     } else {
-        account::logUnknownAnswer(body);
+        answer::logUnknown(body);
     }
 }
 

@@ -1,25 +1,25 @@
 #include "core/screens/account/RetrievePwd.h"
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
+#include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/account/AccountForm.h"
+#include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/SMSPanel.h"
 #include "core/widgets/ZKTextBtn.h"
 
 namespace tolvar {
 
-using account::bodyText;
-
 bool RetrievePwd::initZKLayer(const engine::Value& arg) {
     if (!ZKLayer::initZKLayer(arg)) return false;
     const float y0 = SCREEN_H - TOP_H - 130 * SCALE;
     const float y1 = y0 - 175 * SCALE;
     const float y2 = y1 - 200 * SCALE;
-    mobileField_ =
-        account::addFormRow(this, {y0, "手机号", true, 240 * SCALE, EDIT_MOBILE, 30 * SCALE}).field;
+    mobileField_ = form::addFormRow(this, {y0, "手机号", true, 240 * SCALE, EDIT_MOBILE, 30 * SCALE}).field;
     if (mobileField_ == nullptr) return false;
     mobileField_->setDelegate(this);
 
@@ -30,12 +30,12 @@ bool RetrievePwd::initZKLayer(const engine::Value& arg) {
     panel_->setPosition(CENTER_X, y1);
     addChild(panel_);
 
-    if (account::addRedButton(this, "下一步", {CENTER_X, y2}, [this] { nextTouched(); }) == nullptr) {
+    if (form::addRedButton(this, "下一步", {CENTER_X, y2}, [this] { nextTouched(); }) == nullptr) {
         return false;
     }
     ZKTextBtn* voice = ZKUtils::addSoundSMSInfo(this, y2 - 130 * SCALE);
     if (voice == nullptr) return false;
-    account::onPressed(voice, [this] { voiceTouched(); });
+    form::onPressed(voice, [this] { voiceTouched(); });
     return true;
 }
 
@@ -56,7 +56,7 @@ void RetrievePwd::voiceTouched() {
 void RetrievePwd::nextTouched() {
     if (!account::registeredMobileReady(mobileField_, registered_)) return;
     if (const std::string c = panel_->checkSMSValidation(); !c.empty()) {
-        account::toast(c);
+        screen::toast(c);
         return;
     }
     sendFastHttp({{kBaseUrlKey, PATH_CHECK_SMS_CODE},
@@ -66,25 +66,25 @@ void RetrievePwd::nextTouched() {
 
 void RetrievePwd::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
-    const rapidjson::Value* body = account::answerBody(ev);
+    const rapidjson::Value* body = answer::body(ev);
     if (body == nullptr) return;
     const std::string& path = ev->getEventName();
-    const std::string status = bodyText(body, "statusCode");
+    const std::string status = answer::text(body, "statusCode");
     if (path == PATH_CHECK_MOBILE_NO) {
         if (status == "mobileno_unregistered") {
             registered_ = false;
-            account::toast("该手机号码尚未注册");
+            screen::toast("该手机号码尚未注册");
         } else if (status == "mobileno_registered") {
             registered_ = true;
             panel_->setMobileNo(mobileField_->getText());
         }
     } else if (path == PATH_CHECK_SMS_CODE) {
         if (status == "check_smscode_success") {
-            account::navigator()->replaceLayer(ZKID_RESET_PWD, engine::Value(panel_->getMobileNo()), false);
+            screen::navigator()->replaceLayer(ZKID_RESET_PWD, engine::Value(panel_->getMobileNo()), false);
         } else if (status == "check_smscode_expire" || status == "check_smscode_wrong") {
-            account::noticeBox(bodyText(body, "statusMessage"));
+            screen::noticeBox(answer::text(body, "statusMessage"));
         } else {
-            account::logUnknownAnswer(body);
+            answer::logUnknown(body);
         }
     }
 }

@@ -1,17 +1,17 @@
 #include "core/screens/account/SignFirst.h"
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
+#include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
-#include "core/screens/account/AccountForm.h"
+#include "core/widgets/FormRows.h"
 #include "core/widgets/SMSPanel.h"
 #include "core/widgets/SignProgress.h"
 #include "core/widgets/ZKTextBtn.h"
 
 namespace tolvar {
-
-using account::bodyText;
 
 bool SignFirst::initZKLayer(const engine::Value& arg) {
     if (!ZKLayer::initZKLayer(arg)) return false;
@@ -25,8 +25,7 @@ bool SignFirst::initZKLayer(const engine::Value& arg) {
     if (progress == nullptr) return false;
     progress->setPosition(0, y0);
     addChild(progress);
-    if (account::addHint(this, "验证码已发送到" + mobileNo, FS_SMALL, {50 * SCALE, y1}) == nullptr)
-        return false;
+    if (form::addHint(this, "验证码已发送到" + mobileNo, FS_SMALL, {50 * SCALE, y1}) == nullptr) return false;
 
     panel_ = SMSPanel::createPanel(ZKID_SIGN_FIRST);
     if (panel_ == nullptr) return false;
@@ -36,7 +35,7 @@ bool SignFirst::initZKLayer(const engine::Value& arg) {
     panel_->setPosition(CENTER_X, y2);
     addChild(panel_);
 
-    if (account::addRedButton(this, "提交", {CENTER_X, y3}, [this] { submitTouched(); }) == nullptr)
+    if (form::addRedButton(this, "提交", {CENTER_X, y3}, [this] { submitTouched(); }) == nullptr)
         return false;
     ZKUtils::addServiceInfo(this);
     ZKUtils::sendUmengEvent("p_1_0_0_reg_step1");
@@ -46,7 +45,7 @@ bool SignFirst::initZKLayer(const engine::Value& arg) {
     if (!SMSPanel::s_isSound) {
         ZKTextBtn* voice = ZKUtils::addSoundSMSInfo(this, y3 - 130 * SCALE);
         if (voice == nullptr) return false;
-        account::onPressed(voice, [this] { panel_->sendSoundCode(); });
+        form::onPressed(voice, [this] { panel_->sendSoundCode(); });
     }
     return true;
 }
@@ -57,7 +56,7 @@ void SignFirst::layerLoadFinished() {
 
 void SignFirst::submitTouched() {
     if (const std::string c = panel_->checkSMSValidation(); !c.empty()) {
-        account::toast(c);
+        screen::toast(c);
         return;
     }
     ZKUtils::sendUmengEvent("c_1_0_0_reg_step1_submit");
@@ -68,22 +67,22 @@ void SignFirst::submitTouched() {
 
 void SignFirst::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
-    const rapidjson::Value* body = account::answerBody(ev);
+    const rapidjson::Value* body = answer::body(ev);
     if (body == nullptr) return;
     const std::string& path = ev->getEventName();
-    const std::string status = bodyText(body, "statusCode");
+    const std::string status = answer::text(body, "statusCode");
     if (path == PATH_SEND_SMS_VERIFY || path == PATH_SEND_VOICE_VERIFY) {
-        account::noticeBox(bodyText(body, "statusMessage"));
+        screen::noticeBox(answer::text(body, "statusMessage"));
     } else if (path == PATH_CHECK_SMS_CODE) {
         if (status == "check_smscode_success") {
-            account::navigator()->pushLayer(ZKID_SIGN_SECOND,
-                                            engine::IntValueMap{{1, engine::Value(panel_->getMobileNo())},
-                                                                {2, engine::Value(panel_->getCurSMSInput())}},
-                                            false);
+            screen::navigator()->pushLayer(ZKID_SIGN_SECOND,
+                                           engine::IntValueMap{{1, engine::Value(panel_->getMobileNo())},
+                                                               {2, engine::Value(panel_->getCurSMSInput())}},
+                                           false);
         } else if (status == "check_smscode_expire" || status == "check_smscode_wrong") {
-            account::noticeBox(bodyText(body, "statusMessage"));
+            screen::noticeBox(answer::text(body, "statusMessage"));
         } else {
-            account::logUnknownAnswer(body);
+            answer::logUnknown(body);
         }
     }
 }

@@ -1,18 +1,18 @@
 #include "core/screens/account/SignPhone.h"
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
+#include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
-#include "core/screens/account/AccountForm.h"
+#include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/ZKMsgBox.h"
 #include "core/widgets/ZKTextBtn.h"
 #include "engine/ui/CheckBox.h"
 
 namespace tolvar {
-
-using account::bodyText;
 
 bool SignPhone::initZKLayer(const engine::Value& arg) {
     if (!ZKLayer::initZKLayer(arg)) return false;
@@ -21,10 +21,8 @@ bool SignPhone::initZKLayer(const engine::Value& arg) {
     const float y1 = y0 - 145 * SCALE;
     const float y2 = y1 - 145 * SCALE;
     const float y3 = y2 - 145 * SCALE;
-    if (account::addHint(this, "您的手机号将作为登录账号", FS_SMALL, {50 * SCALE, y0}) == nullptr)
-        return false;
-    mobileField_ =
-        account::addFormRow(this, {y1, "手机号码", false, 50 * SCALE, EDIT_MOBILE, 25 * SCALE}).field;
+    if (form::addHint(this, "您的手机号将作为登录账号", FS_SMALL, {50 * SCALE, y0}) == nullptr) return false;
+    mobileField_ = form::addFormRow(this, {y1, "手机号码", false, 50 * SCALE, EDIT_MOBILE, 25 * SCALE}).field;
     if (mobileField_ == nullptr) return false;
 
     agreeBox_ = engine::CheckBox::create("img/sign_check.png", "img/sign_check_cross.png");
@@ -34,8 +32,8 @@ bool SignPhone::initZKLayer(const engine::Value& arg) {
     agreeBox_->setPosition(70 * SCALE, y2);
     agreeBox_->addEventListener([this](engine::CheckBox*, bool selected) { agreed_ = selected; });
     addChild(agreeBox_);
-    engine::Label* agreeLabel = account::addDarkLabel(this, "我同意", FS_SMALL, {0.0f, 0.5f},
-                                                      {agreeBox_->getBoundingBox().maxX(), y2});
+    engine::Label* agreeLabel =
+        form::addDarkLabel(this, "我同意", FS_SMALL, {0.0f, 0.5f}, {agreeBox_->getBoundingBox().maxX(), y2});
     ZKTextBtn* agreement = ZKTextBtn::create(ZKBTN_RED, "《Tolvar服务协议》", static_cast<float>(FS_SMALL));
     if (agreeLabel == nullptr || agreement == nullptr) return false;
     agreement->setTag(kAgreementTag);
@@ -56,7 +54,7 @@ bool SignPhone::initZKLayer(const engine::Value& arg) {
 }
 
 void SignPhone::topRightTouched() {
-    account::navigator()->replaceLayer(ZKID_LOGIN, engine::Value::null(), false);
+    screen::navigator()->replaceLayer(ZKID_LOGIN, engine::Value::null(), false);
 }
 
 void SignPhone::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
@@ -68,11 +66,11 @@ void SignPhone::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
 void SignPhone::registerTouched() {
     ZKUtils::sendUmengEvent("c_1_0_0_reg_reg");
     if (!agreed_) {
-        account::noticeBox("请同意Tolvar条款");
+        screen::noticeBox("请同意Tolvar条款");
         return;
     }
     if (const std::string m = mobileField_->checkValidation(); !m.empty()) {
-        account::toast(m);
+        screen::toast(m);
         return;
     }
     sendFastHttp({{kBaseUrlKey, PATH_CHECK_MOBILE_NO}, {"mobileNo", mobileField_->getText()}});
@@ -80,31 +78,30 @@ void SignPhone::registerTouched() {
 
 void SignPhone::agreementTouched() {
     ZKUtils::sendUmengEvent("c_1_0_0_reg_agree");
-    account::navigator()->pushLayer(
-        ZKID_WEB,
-        engine::IntValueMap{{11, engine::Value("Tolvar服务协议")},
-                            {1, engine::Value(webPageUrl(PAGE_REGIST_AGREEMENT))}},
-        false);
+    screen::navigator()->pushLayer(ZKID_WEB,
+                                   engine::IntValueMap{{11, engine::Value("Tolvar服务协议")},
+                                                       {1, engine::Value(webPageUrl(PAGE_REGIST_AGREEMENT))}},
+                                   false);
 }
 
 void SignPhone::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
-    const rapidjson::Value* body = account::answerBody(ev);
+    const rapidjson::Value* body = answer::body(ev);
     if (body == nullptr) return;
-    const std::string status = bodyText(body, "statusCode");
+    const std::string status = answer::text(body, "statusCode");
     if (status == "mobileno_unregistered") {
-        account::navigator()->pushLayer(ZKID_SIGN_FIRST, engine::Value(mobileField_->getText()), false);
+        screen::navigator()->pushLayer(ZKID_SIGN_FIRST, engine::Value(mobileField_->getText()), false);
     } else if (status == "mobileno_registered") {
-        ZKMsgBox* box = account::navigator()->showMsgBox(MSG_CONFIRM, "提示", "此号码已经注册，请直接登录",
-                                                         "直接登录", "取消", "");
+        ZKMsgBox* box = screen::navigator()->showMsgBox(MSG_CONFIRM, "提示", "此号码已经注册，请直接登录",
+                                                        "直接登录", "取消", "");
         if (box == nullptr) return;
         box->callback = [](int code, const std::string&, const std::string&) {
             if (code == ZKMsgBox::kOkCode) {
-                account::navigator()->replaceLayer(ZKID_LOGIN, engine::Value::null(), false);
+                screen::navigator()->replaceLayer(ZKID_LOGIN, engine::Value::null(), false);
             }
         };
     } else {
-        account::logUnknownAnswer(body);
+        answer::logUnknown(body);
     }
 }
 

@@ -1,17 +1,18 @@
 #include "core/screens/account/SignSecond.h"
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/account/AccountForm.h"
+#include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/SignProgress.h"
 
 namespace tolvar {
-
-using account::bodyText;
 
 namespace {
 
@@ -45,29 +46,29 @@ bool SignSecond::initZKLayer(const engine::Value& arg) {
     if (progress == nullptr) return false;
     progress->setPosition(0, y0);
     addChild(progress);
-    if (account::addHint(this, "请输入6-20位字母、数字或符号组成的密码", FS_SMALL, {50 * SCALE, y1}) ==
+    if (form::addHint(this, "请输入6-20位字母、数字或符号组成的密码", FS_SMALL, {50 * SCALE, y1}) ==
         nullptr) {
         return false;
     }
 
-    account::RowSpec layout{y2, "登录密码", false, 50 * SCALE, EDIT_LOGIN_PWD, 25 * SCALE};
-    account::FormRow row = account::addRowFrame(this, layout);
+    form::RowSpec layout{y2, "登录密码", false, 50 * SCALE, EDIT_LOGIN_PWD, 25 * SCALE};
+    form::FormRow row = form::addRowFrame(this, layout);
     toggle_ = engine::Button::create(kHiddenPicture, kShownPicture);
     if (row.strip == nullptr || toggle_ == nullptr) return false;
     toggle_->setScale(SCALE);
     toggle_->setAnchorPoint({1.0f, 0.5f});
     toggle_->setPosition(SCREEN_W - 50 * SCALE, y2);
-    account::onPressed(toggle_, [this] { toggleTouched(); });
+    form::onPressed(toggle_, [this] { toggleTouched(); });
     addChild(toggle_);
 
     layout.fieldWidth =
         toggle_->getBoundingBox().minX() - row.separator->getBoundingBox().maxX() - 20 * SCALE;
-    passwordField_ = account::addRowField(row, layout);
+    passwordField_ = form::addRowField(row, layout);
     if (passwordField_ == nullptr) return false;
     passwordField_->setTextHAlignment(kLeftAlignment);
     passwordField_->setPlaceHolder("请输入您的登录密码");
 
-    if (account::addRedButton(this, "下一步", {CENTER_X, y3}, [this] { nextTouched(); }) == nullptr)
+    if (form::addRedButton(this, "下一步", {CENTER_X, y3}, [this] { nextTouched(); }) == nullptr)
         return false;
     ZKUtils::addServiceInfo(this);
     ZKUtils::sendUmengEvent("p_1_0_0_reg_step2");
@@ -100,30 +101,30 @@ void SignSecond::nextTouched() {
 
 void SignSecond::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
-    const rapidjson::Value* body = account::answerBody(ev);
+    const rapidjson::Value* body = answer::body(ev);
     if (body == nullptr) return;
-    const std::string status = bodyText(body, "statusCode");
+    const std::string status = answer::text(body, "statusCode");
     if (status == "regist_success") {
         storeNewUser(body);
-        account::navigator()->replaceLayer(ZKID_SIGN_THIRD, engine::Value::null(), false);
+        screen::navigator()->replaceLayer(ZKID_SIGN_THIRD, engine::Value::null(), false);
     } else if (status == "regist_mobileno_registered" || status == "regist_smscode_expire" ||
                status == "regist_smscode_wrong") {
-        account::noticeBox(bodyText(body, "statusMessage"));
+        screen::noticeBox(answer::text(body, "statusMessage"));
     } else {
-        account::logUnknownAnswer(body);
+        answer::logUnknown(body);
     }
 }
 
 void SignSecond::storeNewUser(const rapidjson::Value* body) {
     ZKDATA::setMobileNo(mobileNo_);
-    ZKDATA::setUserNm(bodyText(body, "userNm"));
-    ZKDATA::setShareCode(bodyText(body, "shareCode"));
+    ZKDATA::setUserNm(answer::text(body, "userNm"));
+    ZKDATA::setShareCode(answer::text(body, "shareCode"));
     // The service's spelling of the number wins over the typed one, when it sends one.
-    if (const std::string answered = bodyText(body, "mobileNo"); !answered.empty())
+    if (const std::string answered = answer::text(body, "mobileNo"); !answered.empty())
         ZKDATA::setMobileNo(answered);
-    ZKDATA::setHasTradePw(bodyText(body, "hasTradePw"));
-    ZKDATA::setBindBankCard(bodyText(body, "bindBankCardYn"));
-    ZKDATA::setInviteCode(bodyText(body, "inviteCode"));
+    ZKDATA::setHasTradePw(answer::text(body, "hasTradePw"));
+    ZKDATA::setBindBankCard(answer::text(body, "bindBankCardYn"));
+    ZKDATA::setInviteCode(answer::text(body, "inviteCode"));
     ZKDATA::saveUserInfo();
 }
 

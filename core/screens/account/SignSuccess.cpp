@@ -1,10 +1,12 @@
 #include "core/screens/account/SignSuccess.h"
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
-#include "core/screens/account/AccountForm.h"
+#include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/ZKTextBtn.h"
 #include "engine/scene/Sprite.h"
@@ -20,7 +22,7 @@ ZKTextBtn* addLink(engine::Node* screen, ZKBTN style, const std::string& title, 
     if (link == nullptr) return nullptr;
     link->setAnchorPoint(anchor);
     link->setPosition(position);
-    account::onPressed(link, std::move(pressed));
+    form::onPressed(link, std::move(pressed));
     screen->addChild(link);
     return link;
 }
@@ -43,14 +45,13 @@ bool SignSuccess::initZKLayer(const engine::Value& arg) {
     emblem->setScale(SCALE);
     emblem->setPosition(CENTER_X, y0);
     addChild(emblem);
-    if (account::addDarkLabel(this, "注册成功", FS_BIG_LARGE, centre, {CENTER_X, y1}) == nullptr)
-        return false;
-    engine::Label* bonus = account::addDarkLabel(this, "已获得500元体验金", FS_SMALL, centre, {CENTER_X, y2});
+    if (form::addDarkLabel(this, "注册成功", FS_BIG_LARGE, centre, {CENTER_X, y1}) == nullptr) return false;
+    engine::Label* bonus = form::addDarkLabel(this, "已获得500元体验金", FS_SMALL, centre, {CENTER_X, y2});
     if (bonus == nullptr) return false;
     bonus->setColor(COLOR_RED);
 
     shareCodeField_ =
-        account::addFormRow(this, {y3, "分享码", false, 50 * SCALE, EDIT_SHARE_CODE, 25 * SCALE}).field;
+        form::addFormRow(this, {y3, "分享码", false, 50 * SCALE, EDIT_SHARE_CODE, 25 * SCALE}).field;
     if (shareCodeField_ == nullptr) return false;
     shareCodeField_->setTextHAlignment(kLeftAlignment);
 
@@ -59,7 +60,7 @@ bool SignSuccess::initZKLayer(const engine::Value& arg) {
         return false;
     }
     engine::Button* claim =
-        account::addRedButton(this, "领取分享体验金", {CENTER_X, y5}, [this] { claimTouched(); });
+        form::addRedButton(this, "领取分享体验金", {CENTER_X, y5}, [this] { claimTouched(); });
     if (claim == nullptr) return false;
     claim->setAnchorPoint({0.5f, 0.0f});
     return addLink(this, ZKBTN_SILVER, "我没有分享码>>", FS_MIDDLE, centre, {CENTER_X, y6},
@@ -71,20 +72,20 @@ void SignSuccess::topLeftTouched() {
 }
 
 void SignSuccess::noShareCodeTouched() {
-    account::navigator()->replaceLayer(ZKID_HOME, engine::IntValueMap{{1, engine::Value(kRegistrationBonus)}},
-                                       false);
+    screen::navigator()->replaceLayer(ZKID_HOME, engine::IntValueMap{{1, engine::Value(kRegistrationBonus)}},
+                                      false);
 }
 
 void SignSuccess::whatIsShareCodeTouched() {
-    account::navigator()->pushLayer(ZKID_WEB,
-                                    engine::IntValueMap{{11, engine::Value("什么是分享码")},
-                                                        {1, engine::Value(webPageUrl(PAGE_SHARE_CODE_INFO))}},
-                                    false);
+    screen::navigator()->pushLayer(ZKID_WEB,
+                                   engine::IntValueMap{{11, engine::Value("什么是分享码")},
+                                                       {1, engine::Value(webPageUrl(PAGE_SHARE_CODE_INFO))}},
+                                   false);
 }
 
 void SignSuccess::claimTouched() {
     if (const std::string m = shareCodeField_->checkValidation(); !m.empty()) {
-        account::toast(m);
+        screen::toast(m);
         return;
     }
     sendFastHttp({{kBaseUrlKey, PATH_BIND_SHARE_USER_INVITE},
@@ -94,8 +95,8 @@ void SignSuccess::claimTouched() {
 
 void SignSuccess::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
-    if (account::answerBody(ev) == nullptr) return;
-    account::navigator()->replaceLayer(
+    if (answer::body(ev) == nullptr) return;
+    screen::navigator()->replaceLayer(
         ZKID_HOME,
         engine::IntValueMap{{1, engine::Value(kRegistrationBonus)}, {2, engine::Value(kShareBonus)}}, false);
 }

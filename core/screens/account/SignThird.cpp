@@ -3,18 +3,18 @@
 #include <set>
 #include <string>
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
-#include "core/screens/account/AccountForm.h"
+#include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/SignProgress.h"
 
 namespace tolvar {
-
-using account::bodyText;
 
 namespace {
 
@@ -41,16 +41,16 @@ bool SignThird::initZKLayer(const engine::Value& arg) {
     if (progress == nullptr) return false;
     progress->setPosition(0, y0);
     addChild(progress);
-    if (account::addHint(this, "为了维护您的权益，完成身份验证后，才可以进行理财投资", FS_MINI,
-                         {65 * SCALE, y1}) == nullptr) {
+    if (form::addHint(this, "为了维护您的权益，完成身份验证后，才可以进行理财投资", FS_MINI,
+                      {65 * SCALE, y1}) == nullptr) {
         return false;
     }
     nameField_ =
-        account::addFormRow(this, {y2, "真实姓名", true, 250 * SCALE, EDIT_REAL_NAME, 30 * SCALE}).field;
+        form::addFormRow(this, {y2, "真实姓名", true, 250 * SCALE, EDIT_REAL_NAME, 30 * SCALE}).field;
     idCardField_ =
-        account::addFormRow(this, {y3, "身份证号", true, 250 * SCALE, EDIT_ID_CARD, 30 * SCALE}).field;
+        form::addFormRow(this, {y3, "身份证号", true, 250 * SCALE, EDIT_ID_CARD, 30 * SCALE}).field;
     if (nameField_ == nullptr || idCardField_ == nullptr) return false;
-    if (account::addRedButton(this, "立即验证", {CENTER_X, y4}, [this] { verifyTouched(); }) == nullptr) {
+    if (form::addRedButton(this, "立即验证", {CENTER_X, y4}, [this] { verifyTouched(); }) == nullptr) {
         return false;
     }
     ZKUtils::sendUmengEvent("p_1_0_0_reg_step3");
@@ -58,13 +58,13 @@ bool SignThird::initZKLayer(const engine::Value& arg) {
 }
 
 void SignThird::topLeftTouched() {
-    account::navigator()->replaceLayer(ZKID_HOME, engine::Value::null(), false);
+    screen::navigator()->replaceLayer(ZKID_HOME, engine::Value::null(), false);
 }
 
 void SignThird::verifyTouched() {
     for (JQEditBox* field : {nameField_, idCardField_}) {
         if (const std::string m = field->checkValidation(); !m.empty()) {
-            account::toast(m);
+            screen::toast(m);
             return;
         }
     }
@@ -77,17 +77,17 @@ void SignThird::verifyTouched() {
 
 void SignThird::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
-    const rapidjson::Value* body = account::answerBody(ev);
+    const rapidjson::Value* body = answer::body(ev);
     if (body == nullptr) return;
-    const std::string status = bodyText(body, "statusCode");
+    const std::string status = answer::text(body, "statusCode");
     if (status == "idcard_bind_success") {
         ZKDATA::setRealNm(nameField_->getText());
         ZKDATA::setIdCardNo(idCardField_->getText());
-        account::navigator()->replaceLayer(ZKID_SIGN_SUCCESS, engine::Value::null(), false);
+        screen::navigator()->replaceLayer(ZKID_SIGN_SUCCESS, engine::Value::null(), false);
     } else if (refusals().count(status) != 0) {
-        account::noticeBox(bodyText(body, "statusMessage"));
+        screen::noticeBox(answer::text(body, "statusMessage"));
     } else {
-        account::logUnknownAnswer(body);
+        answer::logUnknown(body);
     }
 }
 

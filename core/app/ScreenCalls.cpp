@@ -1,0 +1,21 @@
+#include "core/app/ScreenCalls.h"
+
+#include "core/app/ZKMain.h"
+#include "core/app/ZKManager.h"
+#include "core/widgets/ZKMsgBox.h"
+
+namespace tolvar::screen {
+
+ZKMain* navigator() {
+    return ZKManager::getInstance()->getZKMain();
+}
+
+void toast(const std::string& text) {
+    if (ZKMain* main = navigator()) main->showToast(text);
+}
+
+void noticeBox(const std::string& text) {
+    if (ZKMain* main = navigator()) main->showMsgBox(MSG_NOTICE, "提示", text, "关闭", "取消", "");
+}
+
+}  // namespace tolvar::screen

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace tolvar {
+
+class ZKMain;
+
+// What every screen asks of the navigator.
+namespace screen {
+
+ZKMain* navigator();
+void toast(const std::string& text);
+// The service's refusal text in a box with one "关闭" button.
+void noticeBox(const std::string& text);
+
+}  // namespace screen
+}  // namespace tolvar

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "engine/event/Event.h"
+
+// Reading the service's answers on screens.
+namespace tolvar::answer {
+
+// The answer body of an EventZKHttp; null when the request failed (already reported to the user).
+const rapidjson::Value* body(engine::CustomEvent* ev);
+// A string member of an object body; "" when the body, the member or its string type is missing.
+std::string text(const rapidjson::Value* body, const char* member);
+// For a status word the screen does not handle.
+void logUnknown(const rapidjson::Value* body);
+
+}  // namespace tolvar::answer
