@@ -14,6 +14,8 @@ namespace host {
 // One screen of the screenshot tour: how to reach it from a freshly booted app.
 struct TourScreen {
     std::string name;  // the PNG's file name, without ".png"
+    int screenId = 0;  // the screen identifier the page shows
+    std::string className;
     std::function<testing_support::Outcome(testing_support::AppDriver&)> reach;
     // Zero: the tour's window size.
     engine::Size windowSize{};

@@ -44,30 +44,37 @@ Outcome renderTour(AppEntry& entry, const std::string& folder, const engine::Siz
     fs::create_directories(folder, error);
     if (error) return Outcome::failure("tour: cannot create " + folder + ": " + error.message());
     const fs::path out(folder);
-    const auto render = [&](const std::string& name, const engine::Size& size,
-                            const std::function<Outcome(AppDriver&)>& prepare) {
+    // One line a page: the screen identifier (empty for pages that are not screens), the class name
+    // and the PNG's file name.
+    std::string index;
+    const auto render = [&](const std::string& name, int screenId, const std::string& className,
+                            const engine::Size& size, const std::function<Outcome(AppDriver&)>& prepare) {
         const fs::path file = out / (name + ".png");
         Outcome done = renderPage(size, file, prepare);
-        if (done) written.push_back(file.string());
+        if (!done) return done;
+        written.push_back(file.string());
+        index += (screenId > 0 ? std::to_string(screenId) : std::string()) + "\t" + className + "\t" +
+                 file.filename().string() + "\n";
         return done;
     };
 
     for (const TourScreen& screen : entry.tourScreens()) {
         const engine::Size size = screen.windowSize.width > 0 ? screen.windowSize : windowSize;
-        const Outcome done = render(screen.name, size, [&](AppDriver& driver) {
-            if (Outcome booted = driver.boot(entry.createDelegate()); !booted) return booted;
-            return screen.reach(driver);
-        });
+        const Outcome done =
+            render(screen.name, screen.screenId, screen.className, size, [&](AppDriver& driver) {
+                if (Outcome booted = driver.boot(entry.createDelegate()); !booted) return booted;
+                return screen.reach(driver);
+            });
         if (!done) return done;
     }
 
-    const Outcome widgets = render("widgets", windowSize, [&](AppDriver& driver) {
+    const Outcome widgets = render("widgets", 0, "WidgetGallery", windowSize, [&](AppDriver& driver) {
         return driver.show(buildWidgetGallery(windowSize));
     });
     if (!widgets) return widgets;
-    const Outcome elements = render("drawing-elements", windowSize, [&](AppDriver& driver) {
-        return driver.show(buildSceneGallery(windowSize));
-    });
+    const Outcome elements =
+        render("drawing-elements", 0, "SceneGallery", windowSize,
+               [&](AppDriver& driver) { return driver.show(buildSceneGallery(windowSize)); });
     if (!elements) return elements;
 
     const auto manifestText = engine::Files::shared().readString(engine::resolveAssetPath(kManifest));
@@ -80,10 +87,14 @@ Outcome renderTour(AppEntry& entry, const std::string& folder, const engine::Siz
     for (std::size_t page = 0; page < sheet.pageCount(); ++page) {
         char name[32];
         std::snprintf(name, sizeof name, "pictures-%02zu", page + 1);
-        const Outcome done = render(name, ContactSheet::kPageSize,
+        const Outcome done = render(name, 0, "ContactSheet", ContactSheet::kPageSize,
                                     [&](AppDriver& driver) { return driver.show(sheet.buildPage(page)); });
         if (!done) return done;
     }
+    const fs::path indexFile = out / "index.tsv";
+    if (!engine::Files::shared().writeString(indexFile.string(), index))
+        return Outcome::failure("tour: cannot write " + indexFile.string());
+    written.push_back(indexFile.string());
     return Outcome::success();
 }
 

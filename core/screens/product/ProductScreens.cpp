@@ -1,0 +1,15 @@
+#include "core/app/ScreenFolders.h"
+#include "core/screens/product/ZKHome.h"
+
+namespace tolvar {
+
+ZKLayer* makeProductScreen(ZKID id, const engine::Value& arg) {
+    switch (id) {
+        case ZKID_HOME:
+            return ZKHome::createZK(arg);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace tolvar

@@ -1,0 +1,13 @@
+#include "core/app/ScreenFolders.h"
+
+namespace tolvar {
+
+ZKLayer* makeWealthScreen(ZKID id, const engine::Value& arg) {
+    (void)arg;
+    switch (id) {
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace tolvar
