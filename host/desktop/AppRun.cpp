@@ -118,7 +118,7 @@ int runApp(const Options& options, AppEntry& entry) {
         return why.empty() ? Outcome::success() : Outcome::failure("type: " + why);
     };
     AppDriver driver(settings);
-    if (window) engine::Runner::shared().setPresenter(&window->surface());
+    if (window) engine::Runner::shared().setPresenter(window.get());
     std::printf("tolvar: assets %s, data %s, %s %.0fx%.0f\n", assets.c_str(), dataFolder.c_str(),
                 window ? "window" : "headless", settings.windowSize.width, settings.windowSize.height);
     std::fflush(stdout);

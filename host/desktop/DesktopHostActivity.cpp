@@ -4,23 +4,13 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/action/Delay.h"
-#include "engine/action/FadeActions.h"
-#include "engine/action/Sequence.h"
-#include "engine/app/Runner.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
+#include "host/desktop/NoticeBoard.h"
 #include "host/desktop/TextEntryDialog.h"
 
 namespace host {
 namespace {
 
-constexpr const char* kNoticeFont = "font/Microsoft YaHei.ttf";
-constexpr int kNoticeZOrder = 100000;
-constexpr float kNoticeSeconds = 2.5f;
-constexpr float kNoticeFadeSeconds = 0.3f;
 constexpr int kShareCancelled = 3;
 
 std::string platformName(int platform) {
@@ -135,29 +125,8 @@ void DesktopHostActivity::clearCustomEditTextDialog() {
 }
 
 void DesktopHostActivity::notice(const std::string& text) {
-    engine::logLine("desktop host: %s", text.c_str());
     lastNotice_ = text;
-    if (shownNotice_) {
-        shownNotice_->removeFromParent(true);
-        shownNotice_ = {};
-    }
-    engine::Scene* scene = engine::Runner::shared().getRunningScene();
-    if (scene == nullptr) return;
-    const engine::Size window = engine::Runner::shared().getWindowSize();
-    const float fontSize = window.width / 24;
-    engine::Label* label = engine::Label::create(text, kNoticeFont, fontSize);
-    if (label == nullptr) return;
-    const float height = label->getContentSize().height + fontSize;
-    engine::ColorLayer* banner = engine::ColorLayer::create({20, 20, 20, 220}, window.width, height);
-    banner->setPosition(0, window.height - height);
-    banner->setOpacityReachesChildren(true);
-    label->setAnchorPoint({0.5f, 0.5f});
-    label->setPosition(window.width / 2, height / 2);
-    banner->addChild(label);
-    scene->addChild(banner, kNoticeZOrder);
-    banner->runAction(engine::Sequence::create(engine::Delay::create(kNoticeSeconds),
-                                               engine::FadeOut::create(kNoticeFadeSeconds)));
-    shownNotice_ = banner;
+    NoticeBoard::shared().post(text);
 }
 
 }  // namespace host

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "core/bridge/HostActivity.h"
-#include "engine/base/Retained.h"
-#include "engine/scene/Node.h"
 
 namespace host {
 
 // The simulator's stand-in for the phone: what a phone would do (dial, open feedback, install an
-// upgrade, count an analytics event, share) is shown as a notice over the app and logged.
+// upgrade, count an analytics event, share) is posted to the notice board beside the phone screen.
 class DesktopHostActivity : public tolvar::HostActivity {
   public:
     explicit DesktopHostActivity(std::string version);
@@ -38,7 +36,6 @@ class DesktopHostActivity : public tolvar::HostActivity {
 
     std::string version_;
     std::string lastNotice_;
-    engine::Retained<engine::Node> shownNotice_;
 };
 
 }  // namespace host

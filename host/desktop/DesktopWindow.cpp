@@ -8,13 +8,17 @@
 
 #include "engine/app/Runner.h"
 #include "engine/base/Log.h"
+#include "engine/render/FrameImage.h"
 #include "engine/render/RenderSurface.h"
+#include "host/desktop/NoticeStrip.h"
 #include "host/desktop/TextEntryDialog.h"
 
 namespace host {
 namespace {
 
 constexpr int kMouseTouchId = 0;
+// The notice strip's width against the phone screen's.
+constexpr float kStripShare = 0.6f;
 
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -63,32 +67,65 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const engine::Size& size, std
         return nullptr;
     }
     std::unique_ptr<DesktopWindow> window(new DesktopWindow());
+    const int phoneW = static_cast<int>(size.width);
+    const int phoneH = static_cast<int>(size.height);
+    const int stripW = static_cast<int>(size.width * kStripShare);
     window->window_ = SDL_CreateWindow("Tolvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       static_cast<int>(size.width), static_cast<int>(size.height), 0);
+                                       phoneW + stripW, phoneH, 0);
     if (window->window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    window->surface_ = engine::RenderSurface::createWindowed(window->window_);
-    if (!window->surface_) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (window->renderer_ == nullptr)
+        window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+    // The app draws off-screen; its frames are copied into the window beside the notices.
+    window->surface_ = engine::RenderSurface::createHeadless(size);
+    if (window->renderer_ != nullptr)
+        window->phoneFrame_ = SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_STREAMING, phoneW, phoneH);
+    if (!window->surface_ || window->phoneFrame_ == nullptr) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
+    window->notices_ = std::make_unique<NoticeStrip>(window->renderer_, phoneW, stripW, phoneH);
     return window;
 }
 
 DesktopWindow::~DesktopWindow() {
+    notices_.reset();
     surface_.reset();
+    if (phoneFrame_ != nullptr) SDL_DestroyTexture(phoneFrame_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 engine::Vec2 DesktopWindow::toPixels(int x, int y) const {
-    int windowW = 1, windowH = 1;
+    int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    const engine::Size pixels = surface_->size();
-    return {static_cast<float>(x) * pixels.width / static_cast<float>(std::max(windowW, 1)),
-            static_cast<float>(y) * pixels.height / static_cast<float>(std::max(windowH, 1))};
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    return {static_cast<float>(x) * static_cast<float>(outputW) / static_cast<float>(std::max(windowW, 1)),
+            static_cast<float>(y) * static_cast<float>(outputH) / static_cast<float>(std::max(windowH, 1))};
+}
+
+void DesktopWindow::present(engine::Scene& scene) {
+    surface_->present(scene);
+    const engine::FrameImage frame = surface_->readFrame();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (!frame.empty()) {
+        SDL_UpdateTexture(phoneFrame_, nullptr, frame.rgba.data(), frame.width * 4);
+        const SDL_Rect phone{0, 0, frame.width, frame.height};
+        SDL_RenderCopy(renderer_, phoneFrame_, nullptr, &phone);
+    }
+    notices_->draw();
+    if (screenshotAsked_) {
+        screenshotAsked_ = false;
+        saveScreenshot();
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 void DesktopWindow::pollEvents() {
@@ -104,6 +141,8 @@ void DesktopWindow::pollEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) {
                     const engine::Vec2 p = toPixels(event.button.x, event.button.y);
+                    // The notice strip is not part of the phone.
+                    if (p.x >= surface_->size().width) break;
                     mouseDown_ = true;
                     runner.touchBegan(kMouseTouchId, p.x, p.y);
                 }
@@ -126,7 +165,8 @@ void DesktopWindow::pollEvents() {
                 if (event.key.repeat != 0) break;
                 const bool pressed = event.type == SDL_KEYDOWN;
                 if (event.key.keysym.sym == SDLK_F12) {
-                    if (pressed) saveScreenshot();
+                    // Taken from the next drawn window, notices included.
+                    if (pressed) screenshotAsked_ = true;
                     break;
                 }
                 const engine::KeyCode code = keyFor(event.key.keysym.sym);
@@ -166,7 +206,13 @@ void DesktopWindow::saveScreenshot() {
         std::snprintf(name, sizeof name, "screenshot-%03d.png", number);
         const fs::path path = folder / name;
         if (fs::exists(path, error)) continue;
-        if (surface_->saveScreenshot(path.string())) {
+        engine::FrameImage window;
+        SDL_GetRendererOutputSize(renderer_, &window.width, &window.height);
+        window.rgba.resize(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height) *
+                           4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, window.rgba.data(),
+                                 window.width * 4) == 0 &&
+            window.savePng(path.string())) {
             std::printf("screenshot: %s\n", path.c_str());
             std::fflush(stdout);
         } else {

@@ -22,7 +22,7 @@ testing_support::Outcome reachIntroductionPage(testing_support::AppDriver& drive
     driver.pump(kSlide);
     if (auto answered = driver.answer("agreement/introduction.html", 200, kIntroductionHtml); !answered)
         return answered;
-    driver.pump(kNoticeGone);
+    driver.pump(kSettled);
     return driver.expectText("关于Tolvar");
 }
 

@@ -46,7 +46,7 @@ testing_support::Outcome reachPushed(testing_support::AppDriver& driver, tolvar:
                                      const engine::Value& arg, const std::string& shown) {
     if (auto home = reachHome(driver); !home) return home;
     tolvar::ZKManager::getInstance()->getZKMain()->pushLayer(id, arg, false);
-    driver.pump(kNoticeGone);
+    driver.pump(kSettled);
     return driver.expectText(shown);
 }
 

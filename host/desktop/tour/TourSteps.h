@@ -12,15 +12,15 @@ namespace host::tour {
 inline constexpr double kSplashShown = 0.5;
 inline constexpr double kPastSplash = 2.5;
 inline constexpr double kSlide = 0.3;
-// The notices of a page view are gone by then.
-inline constexpr double kNoticeGone = 3.0;
+// A pushed screen has slid in and settled by then.
+inline constexpr double kSettled = 3.0;
 
 // Five products as the service lists them; the longest term is sold out.
 std::string productsAnswer();
 // The home screen with the products answered in-process.
 testing_support::Outcome reachHome(testing_support::AppDriver& driver);
-// A screen pushed over the home screen, once the notices of its page view have gone; `shown` is a
-// text the screen shows when it is up.
+// A screen pushed over the home screen, once it has settled; `shown` is a text the screen shows
+// when it is up.
 testing_support::Outcome reachPushed(testing_support::AppDriver& driver, tolvar::ZKID id,
                                      const engine::Value& arg, const std::string& shown);
 
