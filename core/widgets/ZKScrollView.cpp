@@ -1,0 +1,287 @@
+#include "core/widgets/ZKScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/ZKConst.h"
+#include "core/bridge/ZKUtils.h"
+#include "engine/action/Animate.h"
+#include "engine/action/Forever.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/NineSliceSprite.h"
+
+namespace tolvar {
+namespace {
+
+constexpr float kSettled = 0.01f;
+constexpr const char* kSpinnerImage = "img/wait_0.png";
+constexpr const char* kLoadedImage = "img/loading_success.png";
+constexpr const char* kFailedImage = "img/loading_failed.png";
+constexpr engine::Rgb kStripColor{241, 241, 241};
+constexpr engine::Rgb kCaptionColor{153, 153, 153};
+// The strips lie over the content, so a footer left in view after a load shows over the list's end.
+constexpr int kStripZOrder = 1;
+
+void spin(engine::Sprite* spinner) {
+    engine::Animation* waiting = engine::AnimationCache::shared().getAnimation("waiting");
+    if (spinner == nullptr || waiting == nullptr) return;
+    if (engine::Animate* animate = engine::Animate::create(waiting)) {
+        spinner->runAction(engine::Forever::create(animate));
+    }
+}
+
+}  // namespace
+
+ZKScrollView* ZKScrollView::create() {
+    return engine::createInitialized<ZKScrollView>();
+}
+
+bool ZKScrollView::init() {
+    if (!engine::ScrollView::init()) return false;
+    setBounceEnabled(true);
+    stripHeight_ = kPullDistance * SCALE;
+    if (!buildStrip(header_, headerSpinner_, headerText_, kPullRefreshText)) return false;
+    if (!buildStrip(footer_, footerSpinner_, footerText_, kPullLoadText)) return false;
+    layoutStrips();
+    return true;
+}
+
+bool ZKScrollView::buildStrip(engine::Node*& strip, engine::Sprite*& spinner, engine::Label*& text,
+                              const char* caption) {
+    strip = engine::Node::create();
+    engine::NineSliceSprite* background = engine::NineSliceSprite::create("img/img_white.png");
+    spinner = engine::Sprite::create(kSpinnerImage);
+    text = ZKUtils::createLabel(caption, FS_SMALL);
+    if (!strip || !background || !spinner || !text) return false;
+    background->setColor(kStripColor);
+    background->setAnchorPoint({0, 0});
+    background->setPosition(0, 0);
+    strip->addChild(background, 0, "background");
+    spinner->setScale(SCALE);
+    strip->addChild(spinner, 1, "waitor");
+    text->setColor(kCaptionColor);
+    strip->addChild(text, 1, "text");
+    addChild(strip, kStripZOrder);
+    return true;
+}
+
+void ZKScrollView::onSizeChanged() {
+    engine::ScrollView::onSizeChanged();
+    if (header_ == nullptr || footer_ == nullptr) return;
+    layoutStrips();
+}
+
+void ZKScrollView::layoutStrips() {
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
+    refreshThreshold_ = h - kPullDistance * SCALE;
+    loadThreshold_ = kPullDistance * SCALE;
+    stripHeight_ = h / 2;
+    resetBounceLimits();
+    header_->setPosition(0, h);
+    footer_->setPosition(0, -stripHeight_);
+    for (engine::Node* strip : {header_, footer_}) {
+        if (engine::Node* background = strip->getChildByName("background")) {
+            background->setContentSize({w, stripHeight_});
+        }
+    }
+    headerSpinner_->setPosition(w / 2 - 150 * SCALE, 75 * SCALE);
+    headerText_->setPosition(w / 2 + 50 * SCALE, headerSpinner_->getPositionY());
+    if (noMore_) {
+        footerText_->setPosition(w / 2, stripHeight_ - 75 * SCALE);
+    } else {
+        footerSpinner_->setPosition(w / 2 - 200 * SCALE, stripHeight_ - 75 * SCALE);
+        footerText_->setPosition(w / 2 + 50 * SCALE, footerSpinner_->getPositionY());
+    }
+}
+
+void ZKScrollView::placeFooterSpinnerForPull() {
+    if (footerSpinner_ == nullptr) return;
+    const float w = getContentSize().width;
+    footerSpinner_->stopAllActions();
+    footerSpinner_->setTexture(kSpinnerImage);
+    footerSpinner_->setAnchorPoint({0.5f, 0.5f});
+    footerSpinner_->setPosition(w / 2 - 200 * SCALE, stripHeight_ - 75 * SCALE);
+    footerText_->setString(kPullLoadText);
+    footerText_->setPosition(w / 2 + 50 * SCALE, footerSpinner_->getPositionY());
+}
+
+void ZKScrollView::addPullListener(PullListener listener) {
+    if (loadEnabled_) listener_ = std::move(listener);
+}
+
+void ZKScrollView::setBlockBotBounce(bool block) {
+    blockBotBounce_ = block;
+    setHighestBottom(block ? 0 : getContentSize().height / 3);
+}
+
+void ZKScrollView::onDragStep(float dy) {
+    const float h = getContentSize().height;
+    const float top = getContentTop();
+    const float bottom = getContentBottom();
+    footerParked_ = false;
+    if (top + dy < h || bottom + dy > 0) {
+        float ratio = top + dy < h ? (top + dy) / h : 1;
+        if (bottom + dy > 0) {
+            ratio = (h - (bottom + dy)) / h;
+            if (bottom < kFooterResetDistance * SCALE && !noMore_ && !loading_) placeFooterSpinnerForPull();
+        }
+        ratio = std::clamp(ratio, 0.0f, 1.0f);
+        dy *= ratio * ratio * ratio;
+    }
+    moveInnerContainer(dy);
+}
+
+void ZKScrollView::armRefreshIfPulled() {
+    if (!refreshEnabled_ || refreshing_ || loading_) return;
+    const float h = getContentSize().height;
+    const float top = getContentTop();
+    if (!(top < h)) return;
+    if (top <= refreshThreshold_) {
+        setTopRest(refreshThreshold_);
+        setTouchEnabled(false);
+    } else {
+        setTopRest(h);
+    }
+}
+
+void ZKScrollView::armLoadIfPulled() {
+    if (!loadEnabled_ || loading_ || refreshing_) return;
+    const float bottom = getContentBottom();
+    if (!(bottom > 0)) return;
+    if (bottom >= loadThreshold_) {
+        setBottomRest(loadThreshold_);
+        setTouchEnabled(false);
+    } else {
+        setBottomRest(0);
+    }
+}
+
+void ZKScrollView::onRelease() {
+    armRefreshIfPulled();
+    armLoadIfPulled();
+    engine::ScrollView::onRelease();
+    // Released exactly where an armed strip rests: there is nothing to bounce, it starts at once.
+    if (!isBouncing()) {
+        startRefreshIfArmed();
+        startLoadIfArmed();
+    }
+}
+
+void ZKScrollView::onBounceStart(bool afterFling) {
+    if (afterFling) armLoadIfPulled();
+}
+
+float ZKScrollView::bounceStartSpeed(float distance) const {
+    return engine::ScrollView::bounceStartSpeed(distance) / kBounceSlowDown;
+}
+
+void ZKScrollView::onBounceStep(float dy) {
+    engine::ScrollView::onBounceStep(dy);
+    if (dy > 0) startRefreshIfArmed();
+    if (dy < 0) startLoadIfArmed();
+}
+
+void ZKScrollView::onFlingStep(float dy) {
+    if (isPastAnEdge()) setFlingDeceleration(getFlingDeceleration() * kPastEdgeSlowDown);
+    engine::ScrollView::onFlingStep(dy);
+}
+
+void ZKScrollView::startRefreshIfArmed() {
+    if (refreshing_ || loading_ || !refreshEnabled_) return;
+    if (getTopRest() != refreshThreshold_ || std::abs(getContentTop() - getTopRest()) > kSettled) return;
+    refreshing_ = true;
+    setTouchEnabled(false);
+    spin(headerSpinner_);
+    headerText_->setString(kRefreshingText);
+    if (listener_) listener_(PULL_REFRESH);
+}
+
+void ZKScrollView::startLoadIfArmed() {
+    if (loading_ || refreshing_ || !loadEnabled_) return;
+    if (getBottomRest() != loadThreshold_ || std::abs(getContentBottom() - getBottomRest()) > kSettled)
+        return;
+    loading_ = true;
+    setTouchEnabled(false);
+    if (!noMore_) {
+        footerSpinner_->setAnchorPoint({0.5f, 0.5f});
+        footerSpinner_->setPositionX(getContentSize().width / 2);
+        spin(footerSpinner_);
+        footerText_->setString("");
+    }
+    if (listener_) listener_(PULL_LOAD);
+}
+
+void ZKScrollView::finishRefresh(bool animated) {
+    const float h = getContentSize().height;
+    headerSpinner_->stopAllActions();
+    headerSpinner_->setTexture(kSpinnerImage);
+    headerText_->setString(kPullRefreshText);
+    setTopRest(h);
+    refreshing_ = false;
+    setTouchEnabled(true);
+    if (animated) {
+        scrollToTop(kScrollSeconds, true);
+    } else {
+        header_->setPositionY(h);
+    }
+    footer_->setPositionY(-stripHeight_);
+}
+
+void ZKScrollView::finishLoad(bool loaded) {
+    if (footerSpinner_ != nullptr && !noMore_) {
+        footerSpinner_->stopAllActions();
+        footerSpinner_->setTexture(loaded ? kLoadedImage : kFailedImage);
+        footerSpinner_->setPositionX(getContentSize().width / 2 - 100 * SCALE);
+        footerText_->setString(loaded ? kLoadedText : kLoadFailedText);
+    }
+    setBottomRest(0);
+    loading_ = false;
+    setTouchEnabled(true);
+    if (loaded) {
+        footerParked_ = true;
+        scrollToBottom(kScrollSeconds, true);
+    } else {
+        footer_->setPositionY(-stripHeight_);
+    }
+    header_->setPositionY(getTopRest());
+}
+
+void ZKScrollView::setNoLoad() {
+    if (footerSpinner_ != nullptr) {
+        footerSpinner_->removeFromParent();
+        footerSpinner_ = nullptr;
+    }
+    footerText_->setString(kNoMoreText);
+    footerText_->setPosition(getContentSize().width / 2, stripHeight_ - 75 * SCALE);
+    noMore_ = true;
+}
+
+void ZKScrollView::jumpToDestY(float y) {
+    setInnerContainerPosition({0, y});
+}
+
+void ZKScrollView::onInnerContainerMoved() {
+    if (header_ == nullptr || footer_ == nullptr) return;
+    followContent();
+    cullRows();
+}
+
+void ZKScrollView::followContent() {
+    if (!loading_ && refreshEnabled_) header_->setPositionY(getContentTop());
+    if (!refreshing_ && loadEnabled_ && !footerParked_)
+        footer_->setPositionY(getContentBottom() - stripHeight_);
+}
+
+void ZKScrollView::cullRows() {
+    const float bottom = getContentBottom();
+    const float viewHeight = getContentSize().height;
+    for (engine::Node* row : getInnerContainer()->getChildren()) {
+        const engine::Rect box = row->getBoundingBox();
+        const float rowBottom = bottom + box.minY();
+        const float rowTop = bottom + box.maxY();
+        row->setVisible(rowTop > 0 && rowBottom < viewHeight);
+    }
+}
+
+}  // namespace tolvar
