@@ -84,7 +84,8 @@ void BotBar::btnTouched(engine::Widget* widget, engine::TouchPhase type) {
     if (!enabled_ || type != engine::TouchPhase::Ended) return;
     const int tag = widget->getTag();
     if (tag == curBtn_) return;
-    setCurBtn(tag);
+    // The tab is selected by the screen it leads to once that is shown; a screen that cannot be made
+    // leaves the tab of the one on display selected.
     ZKManager::getInstance()->getZKMain()->botTouched(static_cast<ZKEVENT>(tag + ZKEVENT_HOME));
 }
 

@@ -173,6 +173,26 @@ TEST_F(BarsTest, TheSelectedTabAndADisabledBarIgnoreTaps) {
     EXPECT_EQ(bot->getCurBtn(), 0);
 }
 
+TEST_F(BarsTest, ATabWhoseScreenCannotBeMadeLeavesTheShownScreensTabSelected) {
+    toHome();
+    const std::string homeSelected = shownTabPicture(0);
+    const std::string moreResting = shownTabPicture(2);
+    refused.insert(ZKID_MORE);
+    tap(tabPoint(2));
+    pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_EQ(bot->getCurBtn(), 0);
+    EXPECT_EQ(shownTabPicture(0), homeSelected);
+    EXPECT_EQ(shownTabPicture(2), moreResting);
+
+    // The failed tap did not leave the tab selected: once its screen can be made, it opens.
+    refused.erase(ZKID_MORE);
+    tap(tabPoint(2));
+    pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_MORE);
+    EXPECT_EQ(bot->getCurBtn(), 2);
+}
+
 TEST_F(BarsTest, BarsSwallowTouchesSoTheScreenBelowGetsNone) {
     toHome();
     int screenTouches = 0;
