@@ -55,6 +55,9 @@ void ZKDATA::initZKData() {
     if (!files.exists(mimaFilePath_)) writeMimaFile({}, mimaFilePath_);
 
     clearIdentity();
+    transFlag_ = false;
+    expValue_.clear();
+    avlAmt_.clear();
 
     mimaOn_ = store().getBool("mimaOn", false);
     mimaStr_ = store().getString("mimaStr", "");

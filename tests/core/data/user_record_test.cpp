@@ -85,6 +85,16 @@ TEST_F(UserRecordTest, StartReadsOnlyTheGestureNumberAndServiceFields) {
     EXPECT_EQ(ZKDATA::getHasTradePw(), "Y");
 }
 
+TEST_F(UserRecordTest, ASecondBootInOneProcessForgetsThePreviousUsersMoneyFields) {
+    ZKDATA::setTransFlag(true);
+    ZKDATA::setExpValue("500.00");
+    ZKDATA::setAvlAmt("1234.56");
+    ZKDATA::initZKData();
+    EXPECT_FALSE(ZKDATA::getTransFlag());
+    EXPECT_EQ(ZKDATA::getExpValue(), "");
+    EXPECT_EQ(ZKDATA::getAvlAmt(), "");
+}
+
 TEST_F(UserRecordTest, SavedRecordSurvivesARestart) {
     ZKDATA::setMobileNo("13800000002");
     ZKDATA::setUserNm("u2");
