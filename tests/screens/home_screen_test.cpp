@@ -142,6 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
                           "OnAFailedAnswer", {{1, engine::Value(500)}}, false, "500元已放入注册体验金。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HomeScreenTest, WithTheListCachedTheBonusIsAnnouncedOnArrivalWithoutARequest) {
+    bootWith(threeProducts());
+    ZKDATA::needUpdateInvest = false;
+    const std::size_t sent = driver->requests().size();
+    main->replaceLayer(ZKID_HOME, engine::Value(engine::IntValueMap{{1, engine::Value(500)}}), false);
+    driver->pump(0.5);
+    EXPECT_EQ(driver->requests().size(), sent) << "the cached list is not asked for again";
+    EXPECT_EQ(msgBoxText(), "500元已放入注册体验金。");
+    tapText("确定");
+    driver->pump(0.5);
+    EXPECT_EQ(home()->getBonusAmount(), 0);
+    main->showLayer(ZKID_HOME, engine::Value::null(), true);
+    driver->pump(0.5);
+    EXPECT_EQ(main->getMsgBox(), nullptr) << "announced once";
+}
+
 TEST_F(HomeScreenTest, TheFirstBackShowsAToastAndTheSecondEndsTheAppEvenMuchLater) {
     bootWith(threeProducts());
     ZKDATA::setMobileNo("13900139000");

@@ -122,6 +122,9 @@ void ZKHome::layerLoadFinished() {
         sendFastHttp({{kBaseUrlKey, PATH_INVEST_MONEY},
                       {"userName", ZKDATA::getUserNm()},
                       {"mobileNo", ZKDATA::getMobileNo()}});
+    } else if (bonus_ > 0) {
+        // No answer is coming for a cached list, so the bonus is announced on arrival.
+        showBonusMessage();
     }
     backCount_ = 0;
     startUpdates();
