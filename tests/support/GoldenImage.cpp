@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -43,15 +44,27 @@ std::string goldenFolder() {
     return TOLVAR_GOLDEN_DIR;
 }
 
+std::string goldenOutputFolder() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        test == nullptr ? "outside-tests" : std::string(test->test_suite_name()) + "." + test->name();
+    // Parameterised names carry slashes.
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return (fs::path(TOLVAR_GOLDEN_OUT_DIR) / name).string();
+}
+
 Outcome matchesGolden(const engine::FrameImage& actual, const std::string& name, int tolerance) {
     if (actual.empty()) return Outcome::failure("golden " + name + ": nothing was drawn");
     const fs::path folder(goldenFolder());
     const fs::path reference = folder / (name + ".png");
-    const fs::path actualFile = folder / (name + ".actual.png");
-    const fs::path diffFile = folder / (name + ".diff.png");
+    const fs::path output(goldenOutputFolder());
+    const fs::path actualFile = output / (name + ".actual.png");
+    const fs::path diffFile = output / (name + ".diff.png");
     std::error_code ignored;
     fs::remove(actualFile, ignored);
     fs::remove(diffFile, ignored);
+    fs::create_directories(output, ignored);
     const std::optional<engine::FrameImage> expected = loadPng(reference.string());
     if (!expected) {
         if (inCi()) return Outcome::failure("golden " + name + ": no reference " + reference.string());

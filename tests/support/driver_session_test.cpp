@@ -177,8 +177,8 @@ TEST(DriverSessionTest, GoldenComparisonWritesTheActualAndADifferenceImage) {
     const Outcome match = matchesGolden(changed, "driver_small_scene_portrait");
     ASSERT_FALSE(match);
     EXPECT_NE(match.message().find("20 pixels differ"), std::string::npos) << match.message();
-    const std::string actual = goldenFolder() + "/driver_small_scene_portrait.actual.png";
-    const std::string diff = goldenFolder() + "/driver_small_scene_portrait.diff.png";
+    const std::string actual = goldenOutputFolder() + "/driver_small_scene_portrait.actual.png";
+    const std::string diff = goldenOutputFolder() + "/driver_small_scene_portrait.diff.png";
     EXPECT_TRUE(engine::Files::shared().exists(actual));
     EXPECT_TRUE(engine::Files::shared().exists(diff));
     // A matching frame clears them again.
