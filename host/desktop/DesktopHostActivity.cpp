@@ -6,25 +6,14 @@
 
 #include "engine/base/Log.h"
 #include "host/desktop/NoticeBoard.h"
+#include "host/desktop/ShareSheet.h"
 #include "host/desktop/TextEntryDialog.h"
 
 namespace host {
 namespace {
 
+constexpr int kShareSucceeded = 1;
 constexpr int kShareCancelled = 3;
-
-std::string platformName(int platform) {
-    switch (platform) {
-        case tolvar::kSharePlatformWeChatFriends:
-            return "微信好友";
-        case tolvar::kSharePlatformWeChatMoments:
-            return "微信朋友圈";
-        case tolvar::kSharePlatformSms:
-            return "短信";
-        default:
-            return "平台" + std::to_string(platform);
-    }
-}
 
 // The app's installed host for the whole run of the simulator, versioned by the build.
 DesktopHostActivity& desktopHost() {
@@ -78,17 +67,23 @@ void DesktopHostActivity::setPlatformConfig(int platform, const tolvar::ShareDic
     engine::logLine("desktop host: share platform %d configured", platform);
 }
 
+// The sheet offers the platforms and shows the content; a chosen platform counts as shared, since
+// the simulator stands in for the target app, and the notice says what would have been sent.
 void DesktopHostActivity::showShareMenu(const std::vector<int>& platforms, const tolvar::ShareDict& content,
                                         tolvar::ShareResultCallback onResult) {
-    std::string names;
-    for (const int platform : platforms) {
-        if (!names.empty()) names += "、";
-        names += platformName(platform);
-    }
-    const auto title = content.find("title");
-    notice("分享到 " + names + "：" + (title == content.end() ? std::string() : title->second));
-    // Nothing leaves the simulator, so the share ends as cancelled.
-    if (onResult) onResult(kShareCancelled, platforms.empty() ? 0 : platforms.front(), {}, {});
+    const auto entry = [&content](const char* key) {
+        const auto found = content.find(key);
+        return found == content.end() ? std::string() : found->second;
+    };
+    const std::string sent = entry("title") + " " + entry("url");
+    ShareSheet::shared().open(platforms, content,
+                              {[this, onResult, sent](int platform) {
+                                   notice("分享到" + ShareSheet::platformName(platform) + "：" + sent);
+                                   if (onResult) onResult(kShareSucceeded, platform, {}, {});
+                               },
+                               [onResult] {
+                                   if (onResult) onResult(kShareCancelled, 0, {}, {});
+                               }});
 }
 
 void DesktopHostActivity::showCustomEditTextDialog(const tolvar::EditTextDialogRequest& request) {

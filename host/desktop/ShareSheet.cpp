@@ -1,0 +1,252 @@
+#include "host/desktop/ShareSheet.h"
+
+#include <algorithm>
+
+#include "engine/app/Runner.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/Listeners.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Scheduler.h"
+
+namespace host {
+namespace {
+
+// Above the app; the text-entry dialog stays above the sheet.
+constexpr int kOverlayZOrder = 100000;
+constexpr engine::Rgba kShade{0, 0, 0, 110};
+constexpr engine::Rgba kPanelColour{247, 247, 247, 255};
+constexpr engine::Rgba kPreviewColour{255, 255, 255, 255};
+constexpr engine::Rgba kRuleColour{221, 221, 221, 255};
+constexpr engine::Rgb kTextColour{50, 50, 50};
+constexpr engine::Rgb kSubtleColour{136, 136, 136};
+constexpr const char* kFont = "font/Microsoft YaHei.ttf";
+
+engine::Rgba iconColour(int platform) {
+    switch (platform) {
+        case tolvar::kSharePlatformWeChatFriends:
+            return {7, 193, 96, 255};
+        case tolvar::kSharePlatformWeChatMoments:
+            return {255, 160, 0, 255};
+        case tolvar::kSharePlatformSms:
+            return {36, 128, 240, 255};
+        default:
+            return {153, 153, 153, 255};
+    }
+}
+
+std::string valueOf(const tolvar::ShareDict& content, const std::string& key) {
+    const auto found = content.find(key);
+    return found == content.end() ? std::string() : found->second;
+}
+
+// One character on the platform's icon.
+std::string iconGlyph(int platform) {
+    switch (platform) {
+        case tolvar::kSharePlatformWeChatFriends:
+            return "友";
+        case tolvar::kSharePlatformWeChatMoments:
+            return "圈";
+        case tolvar::kSharePlatformSms:
+            return "信";
+        default:
+            return "享";
+    }
+}
+
+engine::Label* makeLabel(const std::string& text, float size, engine::Rgb colour, float wrapWidth = 0) {
+    engine::Label* label = engine::Label::create(text, kFont, std::max(size, 1.0f));
+    if (label == nullptr) return nullptr;
+    label->setColor(colour);
+    if (wrapWidth > 0) label->setMaxLineWidth(wrapWidth);
+    return label;
+}
+
+}  // namespace
+
+ShareSheet& ShareSheet::shared() {
+    static ShareSheet sheet;
+    return sheet;
+}
+
+std::string ShareSheet::platformName(int platform) {
+    switch (platform) {
+        case tolvar::kSharePlatformWeChatFriends:
+            return "微信好友";
+        case tolvar::kSharePlatformWeChatMoments:
+            return "微信朋友圈";
+        case tolvar::kSharePlatformSms:
+            return "短信";
+        default:
+            return "平台" + std::to_string(platform);
+    }
+}
+
+void ShareSheet::open(const std::vector<int>& platforms, const tolvar::ShareDict& content, Answers answers) {
+    close();
+    platforms_ = platforms;
+    content_ = content;
+    answers_ = std::move(answers);
+    open_ = true;
+    build();
+}
+
+void ShareSheet::choose(int platform) {
+    if (!open_ || std::find(platforms_.begin(), platforms_.end(), platform) == platforms_.end()) return;
+    const Answers answers = std::move(answers_);
+    close();
+    if (answers.chosen) answers.chosen(platform);
+}
+
+void ShareSheet::cancel() {
+    if (!open_) return;
+    const Answers answers = std::move(answers_);
+    close();
+    if (answers.cancelled) answers.cancelled();
+}
+
+void ShareSheet::close() {
+    open_ = false;
+    answers_ = {};
+    if (overlay_) {
+        // Closing happens inside the sheet's own touch handling, so the overlay stops showing and
+        // taking input now and leaves the tree on the next frame.
+        overlay_->setVisible(false);
+        engine::EventDispatcher::shared().removeListenersForNode(overlay_.get());
+        engine::Scheduler::shared().performOnMainThread(
+            [leaving = overlay_] { leaving->removeFromParent(true); });
+    }
+    overlay_ = {};
+    panel_ = {};
+    cells_.clear();
+    cancelRow_ = nullptr;
+}
+
+// Built from the bottom up: the cancel row, the platforms, the preview of the content, the heading.
+void ShareSheet::build() {
+    engine::Scene* scene = engine::Runner::shared().getRunningScene();
+    if (scene == nullptr) return;
+    const engine::Size window = engine::Runner::shared().getWindowSize();
+    const float font = window.width / 24;
+    const float gap = font * 0.8f;
+    overlay_ = engine::ColorLayer::create(kShade, window.width, window.height);
+    panel_ = engine::ColorLayer::create(kPanelColour, window.width, 1);
+    if (!overlay_ || !panel_) return;
+
+    float y = 0;
+    const float cancelHeight = font * 3;
+    engine::ColorLayer* cancelRow = engine::ColorLayer::create(kPreviewColour, window.width, cancelHeight);
+    engine::Label* cancelLabel = makeLabel("取消", font, kTextColour);
+    if (cancelRow == nullptr || cancelLabel == nullptr) return;
+    cancelLabel->setPosition(window.width / 2, cancelHeight / 2);
+    cancelRow->addChild(cancelLabel);
+    panel_->addChild(cancelRow);
+    cancelRow_ = cancelRow;
+    y += cancelHeight + gap / 2;
+
+    const float icon = font * 2.6f;
+    const float cellWidth = window.width / static_cast<float>(std::max<std::size_t>(platforms_.size(), 1));
+    const float cellHeight = icon + font * 2.4f;
+    for (std::size_t i = 0; i < platforms_.size(); ++i) {
+        const int platform = platforms_[i];
+        const std::string name = platformName(platform);
+        engine::Layer* cell = engine::Layer::create();
+        engine::ColorLayer* badge = engine::ColorLayer::create(iconColour(platform), icon, icon);
+        engine::Label* glyph = makeLabel(iconGlyph(platform), font * 1.1f, {255, 255, 255});
+        engine::Label* label = makeLabel(name, font * 0.8f, kTextColour);
+        if (cell == nullptr || badge == nullptr || glyph == nullptr || label == nullptr) return;
+        cell->setContentSize({cellWidth, cellHeight});
+        cell->setPosition(cellWidth * static_cast<float>(i), y);
+        badge->setPosition((cellWidth - icon) / 2, cellHeight - icon);
+        glyph->setPosition(icon / 2, icon / 2);
+        badge->addChild(glyph);
+        cell->addChild(badge);
+        label->setPosition(cellWidth / 2, (cellHeight - icon) / 2);
+        cell->addChild(label);
+        panel_->addChild(cell);
+        cells_.emplace_back(platform, cell);
+    }
+    y += cellHeight + gap;
+
+    // What the share kit would send, as the target app would show it.
+    const float textWidth = window.width - 4 * gap;
+    engine::Label* lines[] = {
+        makeLabel("链接：" + valueOf(content_, "url"), font * 0.7f, kSubtleColour, textWidth),
+        makeLabel("图片：" + valueOf(content_, "image"), font * 0.7f, kSubtleColour, textWidth),
+        makeLabel(valueOf(content_, "content"), font * 0.8f, kTextColour, textWidth),
+        makeLabel(valueOf(content_, "title"), font, kTextColour, textWidth),
+    };
+    float previewHeight = gap;
+    for (engine::Label* line : lines) {
+        if (line == nullptr) return;
+        previewHeight += line->getContentSize().height + gap / 2;
+    }
+    previewHeight += gap / 2;
+    engine::ColorLayer* preview =
+        engine::ColorLayer::create(kPreviewColour, window.width - 2 * gap, previewHeight);
+    engine::ColorLayer* rule = engine::ColorLayer::create(kRuleColour, window.width, 1);
+    if (preview == nullptr || rule == nullptr) return;
+    float lineY = gap;
+    for (engine::Label* line : lines) {
+        line->setAnchorPoint({0.0f, 0.0f});
+        line->setPosition(gap, lineY);
+        preview->addChild(line);
+        lineY += line->getContentSize().height + gap / 2;
+    }
+    preview->setPosition(gap, y);
+    panel_->addChild(preview);
+    rule->setPosition(0, y - gap / 2);
+    panel_->addChild(rule);
+    y += previewHeight + gap;
+
+    engine::Label* heading = makeLabel("分享到", font, kTextColour);
+    if (heading == nullptr) return;
+    heading->setAnchorPoint({0.5f, 0.0f});
+    heading->setPosition(window.width / 2, y);
+    panel_->addChild(heading);
+    y += heading->getContentSize().height + gap;
+
+    panel_->setContentSize({window.width, y});
+    overlay_->addChild(panel_.get());
+
+    // Every touch ends here: a platform shares, the cancel row or the shade cancels.
+    auto* touches = engine::TouchListener::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
+    touches->onTouchEnded = [this](engine::Touch* touch, engine::TouchEvent*) {
+        const engine::Vec2 at = touch->getLocation();
+        if (const int platform = platformAt(at); platform != 0) {
+            choose(platform);
+        } else if (contains(cancelRow_, at) || !contains(panel_.get(), at)) {
+            cancel();
+        }
+    };
+    engine::EventDispatcher::shared().addListenerForNode(touches, overlay_.get());
+    // The back key closes the sheet, not the screen under it.
+    auto* keys = engine::KeyListener::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::KeyEvent* event) {
+        if (key != engine::KeyCode::Back) return;
+        event->stopPropagation();
+        cancel();
+    };
+    keys->onKeyPressed = [](engine::KeyCode key, engine::KeyEvent* event) {
+        if (key == engine::KeyCode::Back) event->stopPropagation();
+    };
+    engine::EventDispatcher::shared().addListenerForNode(keys, overlay_.get());
+    scene->addChild(overlay_.get(), kOverlayZOrder);
+}
+
+int ShareSheet::platformAt(engine::Vec2 location) const {
+    for (const auto& [platform, cell] : cells_) {
+        if (contains(cell, location)) return platform;
+    }
+    return 0;
+}
+
+bool ShareSheet::contains(const engine::Node* node, engine::Vec2 location) const {
+    if (node == nullptr) return false;
+    const engine::Size size = node->getContentSize();
+    return engine::Rect(0, 0, size.width, size.height).contains(node->convertToNodeSpace(location));
+}
+
+}  // namespace host
