@@ -2,19 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "core/bridge/PaymentBridge.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/net/ZKEndpoints.h"
 #include "engine/base/Log.h"
 
 namespace tolvar {
 namespace {
-
-// The order the host's payment sheet takes the signed order fields in.
-constexpr const char* kPaymentOrderKeys[] = {
-    "no_order",    "oid_partner", "busi_partner", "sign_type",  "notify_url", "acct_name",
-    "name_goods",  "card_no",     "money_order",  "info_order", "risk_item",  "sign",
-    "valid_order", "id_type",     "user_id",      "dt_order",   "id_no",
-};
 
 // Length of the UTF-8 sequence that starts with `lead`; stray bytes count as one.
 std::size_t sequenceLength(unsigned char lead) {
@@ -59,7 +53,12 @@ void ZKUtils::paymentWithSignOrder(const ParamMap& order) {
     fields.reserve(std::size(kPaymentOrderKeys));
     for (const char* key : kPaymentOrderKeys) {
         const auto found = order.find(key);
-        fields.push_back(found == order.end() ? std::string() : found->second);
+        // A signed order is whole or useless: the sheet would only fail on the provider's side.
+        if (found == order.end()) {
+            engine::logLine("payment order without %s; nothing sent", key);
+            return;
+        }
+        fields.push_back(found->second);
     }
     host->payWithSignOrder(fields);
 }

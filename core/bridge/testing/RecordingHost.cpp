@@ -1,5 +1,9 @@
 #include "core/bridge/testing/RecordingHost.h"
 
+#include <thread>
+
+#include "core/bridge/PaymentBridge.h"
+
 namespace tolvar {
 
 void RecordingHost::callServiceNum(const std::string& number) {
@@ -120,6 +124,20 @@ std::vector<std::string> RecordingHost::umengEvents() const {
     for (const Call& call : callsOf("sendUmengEvent"))
         ids.push_back(call.args.front());
     return ids;
+}
+
+std::vector<std::vector<std::string>> RecordingHost::paymentOrders() const {
+    std::vector<std::vector<std::string>> orders;
+    for (const Call& call : callsOf("payWithSignOrder"))
+        orders.push_back(call.args);
+    return orders;
+}
+
+void RecordingHost::deliverPaymentResult(const std::array<std::string, 7>& result) {
+    std::thread sheet([&result] {
+        nativePayEnded(result[0], result[1], result[2], result[3], result[4], result[5], result[6]);
+    });
+    sheet.join();
 }
 
 bool RecordingHost::finishShare(int state, int platform) {

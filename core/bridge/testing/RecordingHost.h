@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,8 +9,9 @@
 
 namespace tolvar {
 
-// A host for tests: remembers every call in order and answers the version with a set value. A share
-// menu's result is delivered when the test calls finishShare; the text-entry dialog it keeps open
+// A host for tests: remembers every call in order and answers the version with a set value. A payment
+// sheet's result is delivered when the test calls deliverPaymentResult; a share menu's result when the
+// test calls finishShare; the text-entry dialog it keeps open
 // answers when the test types into it, moves it or dismisses it.
 class RecordingHost : public HostActivity {
   public:
@@ -50,6 +52,13 @@ class RecordingHost : public HostActivity {
         return platformConfigs_;
     }
     const std::vector<ShareMenu>& shareMenus() const { return shareMenus_; }
+    // The seventeen fields of every order handed to the payment sheet, oldest first.
+    std::vector<std::vector<std::string>> paymentOrders() const;
+    // The sheet ends: the seven result strings (ret_flag, no_order, money_order, result_pay, dt_order,
+    // ret_msg, oid_paybill) are reported from a thread of the host's own, as the real sheet does; the
+    // call returns once that thread has handed them over. The app sees them at its next frame.
+    void deliverPaymentResult(const std::array<std::string, 7>& result);
+
     // Answers the latest share menu; false when none is open.
     bool finishShare(int state, int platform);
 
