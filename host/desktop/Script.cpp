@@ -72,8 +72,11 @@ std::string parseLine(const std::string& command, const std::string& arguments, 
     }
     if (command == "drag") {
         step.kind = Kind::Drag;
-        if (!numbersOf(arguments, 5, step.numbers) || step.numbers[4] < 0)
-            return "drag needs X1 Y1 X2 Y2 SECONDS";
+        // Pairs of points, then the seconds: an odd count of five or more.
+        const std::size_t count = words(arguments).size();
+        if (count < 5 || count % 2 == 0 || !numbersOf(arguments, count, step.numbers) ||
+            step.numbers.back() < 0)
+            return "drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS";
         return {};
     }
     if (command == "type") return needsText(Kind::Type);
@@ -96,8 +99,12 @@ Outcome runStep(const ScriptStep& step, AppDriver& driver) {
             return driver.tapText(step.text);
         case Kind::TapPoint:
             return driver.tap(driver.designPoint(n[0], n[1]));
-        case Kind::Drag:
-            return driver.drag(driver.designPoint(n[0], n[1]), driver.designPoint(n[2], n[3]), n[4]);
+        case Kind::Drag: {
+            std::vector<engine::Vec2> path;
+            for (std::size_t i = 0; i + 1 < n.size(); i += 2)
+                path.push_back(driver.designPoint(n[i], n[i + 1]));
+            return driver.drag(path, n.back());
+        }
         case Kind::Type:
             return driver.typeText(step.text);
         case Kind::Back:

@@ -8,9 +8,10 @@
 namespace host {
 
 // One line of a script: what the test driver does.
-//   wait SECONDS | tap TEXT | tap X Y | drag X1 Y1 X2 Y2 SECONDS | type TEXT | back | background |
-//   foreground | shot FILE | expect TEXT
-// Points are design pixels from the top-left corner (1080 wide, scaled to the window). TEXT is the
+//   wait SECONDS | tap TEXT | tap X Y | drag X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS | type TEXT | back |
+//   background | foreground | shot FILE | expect TEXT
+// Points are design pixels from the top-left corner (1080 wide, scaled to the window); a drag is one
+// finger through all its points in SECONDS, so it can draw a gesture pattern. TEXT is the
 // rest of the line; put it in double quotes to keep a text such as "100 200" from reading as a point.
 // Blank lines and lines starting with '#' are skipped.
 struct ScriptStep {

@@ -1,5 +1,6 @@
 #include "host/driver/AppDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -203,20 +204,39 @@ Outcome AppDriver::tap(engine::Vec2 point) {
 }
 
 Outcome AppDriver::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
+    return drag(std::vector<engine::Vec2>{from, to}, seconds);
+}
+
+Outcome AppDriver::drag(const std::vector<engine::Vec2>& path, double seconds) {
+    if (path.size() < 2) return Outcome::failure("drag: a path needs two points or more");
     const engine::Size& window = settings_.windowSize;
-    if (!engine::Rect(0, 0, window.width, window.height).contains(from))
-        return Outcome::failure("drag from " + formatPoint(from) + ": outside the window");
-    const double interval = engine::Runner::shared().getAnimationInterval();
-    const int steps = std::max(1, static_cast<int>(std::llround(seconds / interval)));
-    const int id = nextTouchId_++;
-    touch(engine::TouchPhase::Began, id, from);
-    pumpFrames(1);
-    for (int step = 1; step <= steps; ++step) {
-        const float part = static_cast<float>(step) / static_cast<float>(steps);
-        touch(engine::TouchPhase::Moved, id, from + (to - from) * part);
-        pumpFrames(1);
+    const engine::Rect inside(0, 0, window.width, window.height);
+    for (const engine::Vec2 point : path) {
+        if (!inside.contains(point))
+            return Outcome::failure("drag through " + formatPoint(point) + ": outside the window");
     }
-    touch(engine::TouchPhase::Ended, id, to);
+    float total = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+        total += path[i].distance(path[i - 1]);
+    const double interval = engine::Runner::shared().getAnimationInterval();
+    const int frames = std::max(1, static_cast<int>(std::llround(seconds / interval)));
+    const int id = nextTouchId_++;
+    touch(engine::TouchPhase::Began, id, path.front());
+    pumpFrames(1);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const engine::Vec2 from = path[i - 1];
+        const engine::Vec2 to = path[i];
+        // Each leg gets its share of the frames by its length, and at least the frame that reaches its end.
+        const float share =
+            total > 0 ? from.distance(to) / total : 1.0f / static_cast<float>(path.size() - 1);
+        const int steps = std::max(1, static_cast<int>(std::lround(share * static_cast<float>(frames))));
+        for (int step = 1; step <= steps; ++step) {
+            const float part = static_cast<float>(step) / static_cast<float>(steps);
+            touch(engine::TouchPhase::Moved, id, from + (to - from) * part);
+            pumpFrames(1);
+        }
+    }
+    touch(engine::TouchPhase::Ended, id, path.back());
     pumpFrames(1);
     return Outcome::success();
 }

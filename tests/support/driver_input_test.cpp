@@ -179,6 +179,27 @@ TEST_F(DriverInputTest, DragMovesOneStepPerFrameFromStartToEnd) {
     EXPECT_EQ(log.points.back(), engine::Vec2(100, 400));
 }
 
+TEST_F(DriverInputTest, APathDragPassesEveryPointAtAnEvenSpeed) {
+    addPanel(*scene, "", {0, 0, 540, 960}, log);
+    // Legs of 300 and 100 pixels in 0.2 s (12 frames): nine moves on the first, three on the second.
+    const Outcome dragged = driver.drag({{100, 100}, {100, 400}, {200, 400}}, 0.2);
+    ASSERT_TRUE(dragged) << dragged.message();
+    ASSERT_EQ(log.phases.size(), 14u);
+    EXPECT_FLOAT_EQ(log.points[1].y, 100 + 300.0f / 9);
+    EXPECT_EQ(log.points[9], engine::Vec2(100, 400));
+    EXPECT_EQ(log.points[12], engine::Vec2(200, 400));
+    EXPECT_EQ(log.phases.back(), "ended");
+}
+
+TEST_F(DriverInputTest, APathDragNeedsTwoPointsInsideTheWindow) {
+    addPanel(*scene, "", {0, 0, 540, 960}, log);
+    EXPECT_FALSE(driver.drag(std::vector<engine::Vec2>{{100, 100}}, 0.1));
+    const Outcome outside = driver.drag({{100, 100}, {100, 400}, {600, 400}}, 0.1);
+    ASSERT_FALSE(outside);
+    EXPECT_NE(outside.message().find("(600, 400)"), std::string::npos) << outside.message();
+    EXPECT_TRUE(log.phases.empty());
+}
+
 TEST_F(DriverInputTest, VisibleTextsListWhatIsOnScreenInDrawOrder) {
     addPanel(*scene, "第一", {0, 0, 200, 80}, log);
     addPanel(*scene, "第二", {0, 100, 200, 80}, log);

@@ -20,11 +20,12 @@ using Kind = ScriptStep::Kind;
 TEST(HostScriptTest, LinesParseIntoSteps) {
     const ParsedScript parsed = parseScript(
         "# comment\n\nwait 1.5\ntap 登录\ntap 540 960\ntap \"100 200\"\ndrag 10 20 30 40 0.5\n"
-        "type 13800138000\nback\nbackground\nforeground\nshot out/a.png\nexpect 我的 资产\n");
+        "drag 10 20 30 40 50 60 1\ntype 13800138000\nback\nbackground\nforeground\nshot out/a.png\n"
+        "expect 我的 资产\n");
     ASSERT_TRUE(parsed.error.empty()) << parsed.error;
-    const std::vector<Kind> kinds = {Kind::Wait,       Kind::TapText, Kind::TapPoint, Kind::TapText,
-                                     Kind::Drag,       Kind::Type,    Kind::Back,     Kind::Background,
-                                     Kind::Foreground, Kind::Shot,    Kind::Expect};
+    const std::vector<Kind> kinds = {Kind::Wait,       Kind::TapText,    Kind::TapPoint, Kind::TapText,
+                                     Kind::Drag,       Kind::Drag,       Kind::Type,     Kind::Back,
+                                     Kind::Background, Kind::Foreground, Kind::Shot,     Kind::Expect};
     ASSERT_EQ(parsed.steps.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(parsed.steps[i].kind, kinds[i]) << parsed.steps[i].source;
@@ -33,6 +34,7 @@ TEST(HostScriptTest, LinesParseIntoSteps) {
     EXPECT_EQ(parsed.steps[2].numbers, (std::vector<float>{540, 960}));
     EXPECT_EQ(parsed.steps[3].text, "100 200");
     EXPECT_EQ(parsed.steps[4].numbers, (std::vector<float>{10, 20, 30, 40, 0.5f}));
+    EXPECT_EQ(parsed.steps[5].numbers, (std::vector<float>{10, 20, 30, 40, 50, 60, 1}));
     EXPECT_EQ(parsed.steps.back().text, "我的 资产");
 }
 
@@ -42,7 +44,9 @@ TEST(HostScriptTest, BadLinesAreRejectedWithTheirNumber) {
         {"wait -1\n", "line 1 (wait -1): wait needs SECONDS"},
         {"\nwait soon\n", "line 2 (wait soon): wait needs SECONDS"},
         {"tap\n", "line 1 (tap): tap needs a text"},
-        {"drag 1 2 3\n", "line 1 (drag 1 2 3): drag needs X1 Y1 X2 Y2 SECONDS"},
+        {"drag 1 2 3\n", "line 1 (drag 1 2 3): drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS"},
+        {"drag 1 2 3 4 5 6\n", "line 1 (drag 1 2 3 4 5 6): drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS"},
+        {"drag 1 2 3 4 -1\n", "line 1 (drag 1 2 3 4 -1): drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS"},
         {"back now\n", "line 1 (back now): back takes no arguments"},
         {"jump 3\n", "line 1 (jump 3): unknown action 'jump'"},
     };
