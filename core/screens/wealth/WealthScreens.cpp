@@ -1,10 +1,12 @@
 #include "core/app/ScreenFolders.h"
+#include "core/screens/wealth/ZKMine.h"
 
 namespace tolvar {
 
 ZKLayer* makeWealthScreen(ZKID id, const engine::Value& arg) {
-    (void)arg;
     switch (id) {
+        case ZKID_MINE:
+            return ZKMine::createZK(arg);
         default:
             return nullptr;
     }
