@@ -100,6 +100,11 @@ void Scheduler::runMainThreadQueue() {
         fn();
 }
 
+bool Scheduler::hasMainThreadWork() {
+    std::lock_guard lock(queueMutex_);
+    return !mainThreadQueue_.empty();
+}
+
 void Scheduler::update(float dt) {
     updating_ = true;
     // Per-frame updates first, in the order they were scheduled; then the timers.

@@ -35,6 +35,8 @@ class Scheduler {
     // Thread-safe: `fn` runs on the main thread at the start of the next frame.
     void performOnMainThread(std::function<void()> fn);
     void runMainThreadQueue();
+    // Thread-safe: whether work posted from other threads waits for the next frame.
+    bool hasMainThreadWork();
 
     // One frame: updates first, then timers.
     void update(float dt);

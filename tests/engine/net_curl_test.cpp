@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -61,21 +62,30 @@ class Sender {
     std::vector<Outcome> outcomes;
 };
 
-// A port with nothing listening on it.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
+// A loopback port held bound and never listened on, so connecting to it is refused and no other
+// program can take it while the test runs.
+class RefusingPort {
+  public:
+    RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
     }
-    ::close(fd);
-    return port;
-}
+    ~RefusingPort() { ::close(fd_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int port() const { return port_; }
+
+  private:
+    int fd_;
+    int port_ = 0;
+};
 
 constexpr std::size_t kBigBody = 64 * 1024;
 
@@ -170,6 +180,7 @@ TEST_F(CurlLoopbackTest, OutcomesOfSingleRequests) {
     };
     const std::string big(kBigBody, 'b');
     const auto none = [](CurlSettings&) {};
+    const RefusingPort refusing;
     const Case cases[] = {
         {"ok", server.url("/ok"), none, 200, true, "hello", ""},
         {"utf-8 body", server.url("/chinese"), none, 200, true, "{\"statusMessage\":\"登录成功\"}", ""},
@@ -178,8 +189,8 @@ TEST_F(CurlLoopbackTest, OutcomesOfSingleRequests) {
         {"not found", server.url("/nothing-here"), none, 404, false, "", "HTTP status 404"},
         {"redirect within the scheme", server.url("/redirect/same"), none, 200, true, "hello", ""},
         {"redirect to another scheme", server.url("/redirect/ftp"), none, 0, false, "", "ftp"},
-        {"refused connection", "http://127.0.0.1:" + std::to_string(closedPort()) + "/ok", none, 0, false, "",
-         "onnect"},
+        {"refused connection", "http://127.0.0.1:" + std::to_string(refusing.port()) + "/ok", none, 0, false,
+         "", "onnect"},
         {"time-out", server.url("/slow"), [](CurlSettings& s) { s.totalTimeout = 300ms; }, 0, false, "",
          "timed out"},
         {"body over the cap", server.url("/big"), [](CurlSettings& s) { s.maxBodyBytes = 1024; }, 0, false,
@@ -204,11 +215,8 @@ TEST_F(CurlLoopbackTest, OutcomesOfSingleRequests) {
         EXPECT_EQ(got.status, c.status) << c.name << ": " << got.error;
         EXPECT_EQ(got.succeeded, c.succeeded) << c.name;
         EXPECT_EQ(got.body, c.body) << c.name;
-        if (c.errorPart.empty()) {
-            EXPECT_EQ(got.error, "") << c.name;
-        } else {
-            EXPECT_NE(got.error.find(c.errorPart), std::string::npos) << c.name << ": " << got.error;
-        }
+        EXPECT_EQ(got.error.empty(), c.errorPart.empty()) << c.name << ": " << got.error;
+        EXPECT_THAT(got.error, ::testing::HasSubstr(c.errorPart)) << c.name;
         EXPECT_TRUE(got.onMainThread) << c.name;
     }
 }
@@ -217,11 +225,10 @@ TEST_F(CurlLoopbackTest, CompletionWaitsForTheNextFrame) {
     Sender sender;
     sender.send(server.url("/record?n=only"), "only", HttpSendMode::Immediate);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::lock_guard lock(mutex);
-        if (!arrivals.empty() && active == 0) break;
-    }
-    std::this_thread::sleep_for(200ms);  // the transfer has ended; only the frame is missing
+    // The transfer has ended once its completion waits in the main-thread queue; only the frame is missing.
+    while (!Scheduler::shared().hasMainThreadWork() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(Scheduler::shared().hasMainThreadWork());
     EXPECT_TRUE(sender.outcomes.empty());
     Scheduler::shared().runMainThreadQueue();
     ASSERT_EQ(sender.outcomes.size(), 1u);

@@ -14,6 +14,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/OnOffSwitch.h"
 #include "engine/ui/ScrollView.h"
+#include "store_temp_folder.h"
 
 namespace engine {
 namespace {
@@ -120,7 +121,8 @@ TEST_F(WidgetRenderTest, ButtonsSwitchesCheckBoxesAndAClippedListDrawAsTheyShoul
 
     surface_->present(*scene);
     const FrameImage frame = surface_->readFrame();
-    ASSERT_TRUE(frame.savePng((std::filesystem::temp_directory_path() / "tolvar_ui_widgets.png").string()));
+    const testing::TempFolder folder;
+    ASSERT_TRUE(frame.savePng(folder.file("widgets.png")));
 
     expectNear(at(frame, 30, 250), at(frame, 370, 250));  // nine-slice ends alike
     EXPECT_GT(at(frame, 30, 250).r, 150);

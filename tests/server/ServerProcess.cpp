@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "net/CheckText.h"
+#include "WireSigning.h"
 
 extern char** environ;
 
@@ -170,12 +170,12 @@ ServiceClient::ServiceClient(const std::string& apiBase, const std::string& caFi
 
 ServiceClient::Answer ServiceClient::get(const ParamMap& params) {
     std::uniform_int_distribution<long long> draw(0, 2147483647);
-    return getSigned(params, std::to_string(draw(random_)), formatTimestamp(std::time(nullptr)));
+    return getSigned(params, std::to_string(draw(random_)), wire::timestamp(std::time(nullptr)));
 }
 
 ServiceClient::Answer ServiceClient::getSigned(const ParamMap& params, const std::string& rn,
                                                const std::string& ts) {
-    return getRaw(buildSignedRequest(params, rn, ts, signingKey_).target());
+    return getRaw(wire::requestTarget(params, rn, ts, signingKey_));
 }
 
 ServiceClient::Answer ServiceClient::getRaw(const std::string& target) {
@@ -192,7 +192,8 @@ ServiceClient::Answer ServiceClient::getRaw(const std::string& target) {
     if (envelope.HasMember("cVal") && envelope["cVal"].IsString()) answer.cVal = envelope["cVal"].GetString();
     if (envelope.HasMember("body")) {
         answer.body.CopyFrom(envelope["body"], answer.body.GetAllocator());
-        answer.checkValueMatches = answerCheckValue(writeCheckText(answer.body), signingKey_) == answer.cVal;
+        answer.checkValueMatches =
+            wire::keyedDigest(wire::checkText(answer.body), signingKey_) == answer.cVal;
     }
     return answer;
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <rapidjson/document.h>
-
 #include <string>
 
 #include "core/app/AppSettings.h"
-#include "core/net/CheckText.h"
-#include "core/net/RequestSigning.h"
+#include "tests/support/WireSigning.h"
 
 namespace tolvar::app_testing {
 
@@ -21,12 +18,9 @@ inline AppSettings testSettings() {
                                  "\nsigning_key = " + kTestSigningKey + "\nhotline = " + kTestHotline + "\n");
 }
 
-// An answer envelope with the check value the service computes over the body's check text.
+// An answer envelope signed as the service signs it, by the tests' own signer (not the app's).
 inline std::string signedAnswer(const std::string& body, int code = 101) {
-    rapidjson::Document parsed;
-    parsed.Parse(body.c_str());
-    const std::string cVal = answerCheckValue(writeCheckText(parsed), kTestSigningKey);
-    return R"({"code":)" + std::to_string(code) + R"(,"cVal":")" + cVal + R"(","body":)" + body + "}";
+    return wire::envelope(body, code, kTestSigningKey);
 }
 
 }  // namespace tolvar::app_testing

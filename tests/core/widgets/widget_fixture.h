@@ -17,6 +17,7 @@
 #include "engine/render/FrameImage.h"
 #include "engine/ui/Button.h"
 #include "host/driver/SceneSearch.h"
+#include "host/driver/TempFolder.h"
 #include "tests/support/HeadlessAppTest.h"
 
 namespace tolvar::widget_testing {
@@ -73,12 +74,10 @@ class WidgetTest : public app_testing::HeadlessAppTest {
 
     void frame() { driver->pumpFrames(1); }
 
-    // Draws a frame and returns its pixels; the PNG is left in the test temp folder for a look.
+    // Draws a frame, writes it as a PNG as a screenshot would, and returns its pixels.
     engine::FrameImage shoot(const std::string& name) {
         frame();
-        const std::string path =
-            (std::filesystem::path(::testing::TempDir()) / ("tolvar_" + name + ".png")).string();
-        EXPECT_TRUE(driver->screenshot(path).ok());
+        EXPECT_TRUE(driver->screenshot((shots.path() / (name + ".png")).string()).ok());
         return driver->capture();
     }
 
@@ -105,6 +104,7 @@ class WidgetTest : public app_testing::HeadlessAppTest {
         return {rect.midX(), rect.midY()};
     }
 
+    testing_support::TempFolder shots;
     ZKMain* main = nullptr;
     TapScreen* screen = nullptr;
     std::vector<MsgBoxPress> presses;
