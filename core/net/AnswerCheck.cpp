@@ -1,5 +1,8 @@
 #include "core/net/AnswerCheck.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/net/CheckText.h"
 #include "core/net/RequestSigning.h"
 
@@ -28,11 +31,39 @@ bool checkValueMatches(const rapidjson::Value& cVal, const rapidjson::Value* bod
     return std::string_view(cVal.GetString(), cVal.GetStringLength()) == expected;
 }
 
+// Walks the tree with a stack of its own, so the walk itself cannot overflow.
+bool nestsAtMost(const rapidjson::Value& root, int limit) {
+    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (value->IsArray()) {
+            if (depth > limit) return false;
+            for (const rapidjson::Value& item : value->GetArray()) pending.emplace_back(&item, depth + 1);
+        } else if (value->IsObject()) {
+            if (depth > limit) return false;
+            for (const auto& m : value->GetObject()) pending.emplace_back(&m.value, depth + 1);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseAnswer(std::string& text, rapidjson::Document& answer) {
-    answer.ParseInsitu(text.data());
-    return !answer.HasParseError();
+    if (text.size() > kMaxAnswerBytes) {
+        answer.SetNull();
+        return false;
+    }
+    // The iterative parser keeps its state on the heap; the recursive one overflows the stack on a
+    // deeply nested text.
+    answer.ParseInsitu<rapidjson::kParseIterativeFlag>(text.data());
+    if (answer.HasParseError()) return false;
+    if (!nestsAtMost(answer, kMaxAnswerDepth)) {
+        answer.SetNull();
+        return false;
+    }
+    return true;
 }
 
 AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey) {

@@ -22,8 +22,14 @@ struct AnswerVerdict {
 inline constexpr const char* kNoConnectionText = "网络无法连接";
 inline constexpr const char* kBadAnswerText = "网络异常，请您稍后重试";
 
+// No real answer comes near these; anything beyond them is refused before it can exhaust the stack
+// or the memory.
+inline constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+inline constexpr int kMaxAnswerDepth = 64;
+
 // Parses an answer's bytes in place: `text` then holds the strings `answer` points to, so it must
-// outlive every use of `answer`. False when the text is not JSON.
+// outlive every use of `answer`. False, with `answer` null, when the text is not JSON, is larger
+// than kMaxAnswerBytes or nests arrays and objects deeper than kMaxAnswerDepth.
 bool parseAnswer(std::string& text, rapidjson::Document& answer);
 
 // Judges `answer` (parsed, possibly with a parse error): the envelope's shape, its check value over

@@ -8,6 +8,7 @@
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/net/AnswerCheck.h"
+#include "core/net/AnswerLog.h"
 #include "core/net/EventZKHttp.h"
 #include "core/net/RequestClock.h"
 #include "core/net/ZKEndpoints.h"
@@ -115,8 +116,10 @@ void ZKManager::httpReceivedImm(engine::HttpClient*, engine::HttpResponse* respo
         verdict.message = kNoConnectionText;
     } else {
         text = response->body();
+        // Never the credentials an answer carries, and not megabytes of it.
+        const std::string shown = answerForLog(text);
         std::fputs("\nHTTP: json = ", stdout);
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
         std::fputs("\n\n", stdout);
         parseAnswer(text, answer);
         verdict = checkAnswer(answer, settings_.get(SETTING_SIGNING_KEY));

@@ -81,6 +81,19 @@ TEST_P(AnswerOutcomeTest, ScreenGetsBodyOrNullAndTheUserSeesTheFailure) {
 
 const std::string kBadAnswer = "网络异常，请您稍后重试";
 
+// An unsigned success whose body is `depth` arrays inside each other; the envelope is one level more.
+std::string nestedAnswer(int depth) {
+    return R"({"code":101,"cVal":"","body":)" + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "}";
+}
+
+// An unsigned success of `bytes` bytes in all.
+std::string answerOfSize(std::size_t bytes) {
+    const std::string head = R"({"code":101,"cVal":"","body":")";
+    const std::string tail = "\"}";
+    return head + std::string(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryOutcome, AnswerOutcomeTest,
     ::testing::Values(
@@ -119,8 +132,29 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"no code", 200, R"({"cVal":"","body":{}})", kBadAnswer, "确定", "null"},
         AnswerCase{"no cVal", 200, R"({"code":101,"body":{"a":"b"}})", kBadAnswer, "确定", "null"},
         AnswerCase{"cVal not a string", 200, R"({"code":101,"cVal":7,"body":{"a":"b"}})", kBadAnswer, "确定",
+                   "null"},
+        AnswerCase{"nested 64 levels with the envelope", 200, nestedAnswer(63), std::nullopt, "",
+                   std::string(63, '[') + std::string(63, ']')},
+        AnswerCase{"nested 65 levels with the envelope", 200, nestedAnswer(64), kBadAnswer, "确定", "null"},
+        AnswerCase{"nested 100,000 levels", 200, nestedAnswer(100000), kBadAnswer, "确定", "null"},
+        AnswerCase{"4 MiB in all", 200, answerOfSize(4 * 1024 * 1024), std::nullopt, "",
+                   "\"" + std::string(4 * 1024 * 1024 - 32, 'x') + "\""},
+        AnswerCase{"one byte over 4 MiB", 200, answerOfSize(4 * 1024 * 1024 + 1), kBadAnswer, "确定",
                    "null"}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(RequestDispatchTest, TheDiagnosticLineNeverShowsTheSessionsUserName) {
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}, {"loginId", "13800000000"}});
+    ::testing::internal::CaptureStdout();
+    answer(PATH_LOGIN, 200, signedAnswer(R"({"statusCode":"login_success","userNm":"u-secret-77"})"));
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find(R"(HTTP: json = {"code":101)"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(R"("userNm":"***")"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("u-secret-77"), std::string::npos) << printed;
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0],
+              (Received{PATH_LOGIN, R"({"statusCode":"login_success","userNm":"u-secret-77"})"}));
+}
 
 TEST_F(RequestDispatchTest, FailedTransferIsNoConnection) {
     screen->sendFastHttp({{"baseUrl", PATH_CHECK_VERSION}});

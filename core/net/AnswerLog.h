@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tolvar {
+
+// The longest part of an answer the diagnostic line shows; the rest is counted, not printed.
+inline constexpr std::size_t kAnswerLogBytes = 4096;
+
+// An answer's text for the diagnostic line: the string values of members that hold credentials
+// (the session's user name, passwords, verification codes) read "***", and a text longer than
+// kAnswerLogBytes is cut there with the number of bytes left out.
+std::string answerForLog(std::string_view text);
+
+}  // namespace tolvar
