@@ -89,6 +89,28 @@ Value readReal(const char* text) {
 
 Value readValue(pugi::xml_node node);
 
+// True when no element lies more than `limit` levels below `root`. Walks without recursion, so a
+// hostile file cannot exhaust the stack here either.
+bool nestsAtMost(pugi::xml_node root, int limit) {
+    int depth = 0;
+    pugi::xml_node node = root.first_child();
+    if (node) depth = 1;
+    while (node && node != root) {
+        if (depth > limit) return false;
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node != root && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node != root) node = node.next_sibling();
+    }
+    return true;
+}
+
 ValueMap readDict(pugi::xml_node dict) {
     ValueMap map;
     for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
@@ -143,6 +165,11 @@ ValueMap valueMapFromXml(const std::string& xml) {
         doc.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
     if (!parsed) {
         logLine("value map XML unreadable: %s at offset %td", parsed.description(), parsed.offset);
+        return {};
+    }
+    // The reader and the values it builds recurse once per level.
+    if (!nestsAtMost(doc, kMaxValueXmlDepth)) {
+        logLine("value map XML unreadable: nested deeper than %d levels", kMaxValueXmlDepth);
         return {};
     }
     pugi::xml_node root = doc.document_element();

@@ -12,7 +12,11 @@ namespace engine {
 // floats are written as reals (read back as doubles).
 std::string valueMapToXml(const ValueMap& map);
 
-// Broken or foreign XML gives an empty map; elements of unknown kinds are skipped.
+// Deeper element nesting than this reads as broken: no real record comes near it.
+inline constexpr int kMaxValueXmlDepth = 64;
+
+// Broken or foreign XML, and XML nested deeper than kMaxValueXmlDepth, give an empty map; elements
+// of unknown kinds are skipped.
 ValueMap valueMapFromXml(const std::string& xml);
 
 }  // namespace engine

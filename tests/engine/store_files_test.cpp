@@ -125,6 +125,25 @@ TEST(ValueXmlTest, UnreadableInputGivesWhatCanBeTrusted) {
     }
 }
 
+// A string `arrays` arrays deep under key "a".
+std::string nestedRecord(int arrays) {
+    std::string xml = "<plist><dict><key>a</key>";
+    for (int i = 0; i < arrays; ++i) xml += "<array>";
+    xml += "<string>x</string>";
+    for (int i = 0; i < arrays; ++i) xml += "</array>";
+    return xml + "</dict></plist>";
+}
+
+TEST(ValueXmlTest, NestingBeyondSixtyFourLevelsReadsAsBroken) {
+    // plist, dict, 60 arrays, the string and its text: 64 levels.
+    Value deepest("x");
+    for (int i = 0; i < 60; ++i) deepest = Value(ValueList{deepest});
+    EXPECT_EQ(valueMapFromXml(nestedRecord(60)), (ValueMap{{"a", deepest}}));
+    EXPECT_EQ(valueMapFromXml(nestedRecord(61)), ValueMap{});
+    // Deep enough to overflow a recursive reader.
+    EXPECT_EQ(valueMapFromXml(nestedRecord(40000)), ValueMap{});
+}
+
 TEST(FilesTest, MissingOrBrokenFilesReadAsNothing) {
     TempFolder folder;
     Files files;
