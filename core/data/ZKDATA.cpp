@@ -1,6 +1,7 @@
 #include "core/data/ZKDATA.h"
 
 #include "engine/base/Log.h"
+#include "engine/store/AtomicFile.h"
 #include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 
@@ -52,6 +53,7 @@ void ZKDATA::initZKData() {
     smsTime = 0;
     engine::Files& files = engine::Files::shared();
     mimaFilePath_ = files.writablePath() + kMimaFileName;
+    engine::removeStaleTemporaries(mimaFilePath_);
     if (!files.exists(mimaFilePath_)) writeMimaFile({}, mimaFilePath_);
 
     clearIdentity();

@@ -1,11 +1,13 @@
 #include "engine/store/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "engine/base/Log.h"
@@ -32,9 +34,27 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+constexpr const char* kTempMark = ".tmp-";
+
+// The process id in a temporary file's name ("<name>.tmp-<pid>-<n>"), or -1 when it is not one.
+long tempOwner(const std::string& fileName, const std::string& baseName) {
+    const std::string prefix = baseName + kTempMark;
+    if (fileName.rfind(prefix, 0) != 0) return -1;
+    const std::string rest = fileName.substr(prefix.size());
+    const auto dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) return -1;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return -1;
+    return std::stol(rest.substr(0, dash));
+}
+
+bool processRunning(long pid) {
+    return pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 std::string tempPathFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -63,6 +83,18 @@ bool interruptedBeforeRename(const std::string& tempPath) {
 }
 
 }  // namespace
+
+void removeStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string baseName = fs::path(path).filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it(folderOf(path), error), end; !error && it != end; it.increment(error)) {
+        const long owner = tempOwner(it->path().filename().string(), baseName);
+        if (owner <= 0 || processRunning(owner)) continue;
+        std::error_code ignored;
+        if (fs::remove(it->path(), ignored)) logLine("removed the stale %s", it->path().c_str());
+    }
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view data) {
     // A crashed earlier run (whose process id came back) may have left a temp file of the same name.

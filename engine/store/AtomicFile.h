@@ -11,6 +11,11 @@ namespace engine {
 // over `path`. Returns false (and leaves the old file untouched) when any step fails.
 bool writeFileAtomically(const std::string& path, std::string_view data);
 
+// Removes the temporary files that writes of `path` by processes no longer running left behind (a
+// crash between creating and renaming one). Temporaries of running processes stay: their writes may
+// still be under way.
+void removeStaleTemporaries(const std::string& path);
+
 // Called after the temporary file is complete and synced, just before the rename. Returning false
 // simulates a crash at that point: the write reports failure and the temporary file stays behind.
 // Tests install it to check that an interrupted write keeps the previous file; empty removes it.

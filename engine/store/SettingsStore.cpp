@@ -1,5 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
+#include "engine/store/AtomicFile.h"
 #include "engine/store/Files.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ void SettingsStore::setFilePath(const std::string& path) {
 
 ValueMap& SettingsStore::values() {
     if (!loaded_) {
+        removeStaleTemporaries(filePath());
         values_ = Files::shared().readValueMap(filePath());
         loaded_ = true;
     }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 
 #include "engine/store/AtomicFile.h"
 #include "engine/store/Files.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/store/ValueXml.h"
 #include "store_temp_folder.h"
 
@@ -128,16 +131,19 @@ TEST(ValueXmlTest, UnreadableInputGivesWhatCanBeTrusted) {
 // A string `arrays` arrays deep under key "a".
 std::string nestedRecord(int arrays) {
     std::string xml = "<plist><dict><key>a</key>";
-    for (int i = 0; i < arrays; ++i) xml += "<array>";
+    for (int i = 0; i < arrays; ++i)
+        xml += "<array>";
     xml += "<string>x</string>";
-    for (int i = 0; i < arrays; ++i) xml += "</array>";
+    for (int i = 0; i < arrays; ++i)
+        xml += "</array>";
     return xml + "</dict></plist>";
 }
 
 TEST(ValueXmlTest, NestingBeyondSixtyFourLevelsReadsAsBroken) {
     // plist, dict, 60 arrays, the string and its text: 64 levels.
     Value deepest("x");
-    for (int i = 0; i < 60; ++i) deepest = Value(ValueList{deepest});
+    for (int i = 0; i < 60; ++i)
+        deepest = Value(ValueList{deepest});
     EXPECT_EQ(valueMapFromXml(nestedRecord(60)), (ValueMap{{"a", deepest}}));
     EXPECT_EQ(valueMapFromXml(nestedRecord(61)), ValueMap{});
     // Deep enough to overflow a recursive reader.
@@ -256,6 +262,39 @@ TEST_F(AtomicWriteTest, StaleTempFilesNeitherBlockNorLeakIntoWrites) {
     EXPECT_EQ(files.readString(path), "new");
     ASSERT_TRUE(files.writeString(path, "newer"));
     EXPECT_EQ(files.readString(path), "newer");
+}
+
+// The id of a process that has ended: a child that exits at once, reaped.
+long endedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(AtomicWriteTest, OpeningTheStoreRemovesTheTemporariesOfEndedProcessesOnly) {
+    const std::string path = folder.file("settings.xml");
+    const std::string ended = std::to_string(endedProcessId());
+    const std::string running = std::to_string(::getpid());
+    const std::string stale = path + ".tmp-" + ended + "-0";
+    const std::string alsoStale = path + ".tmp-" + ended + "-17";
+    const std::vector<std::string> kept = {path + ".tmp-" + running + "-0",
+                                           folder.file("other.xml.tmp-" + ended + "-0"), path + ".tmp-notes",
+                                           path + ".tmp-" + ended + "-"};
+    for (const std::string& file : kept)
+        writeRaw(file, "<plist><dict>");
+    writeRaw(stale, "<plist><dict><key>mobileNo</key>");
+    writeRaw(alsoStale, "<plist>");
+    ASSERT_TRUE(files.writeString(path, "<plist><dict><key>a</key><string>x</string></dict></plist>"));
+
+    SettingsStore store;
+    store.setFilePath(path);
+    EXPECT_EQ(store.getString("a"), "x");
+    EXPECT_FALSE(files.exists(stale));
+    EXPECT_FALSE(files.exists(alsoStale));
+    for (const std::string& file : kept)
+        EXPECT_TRUE(files.exists(file)) << file;
 }
 
 TEST_F(AtomicWriteTest, SuccessfulWritesLeaveOnlyTheTargetBehind) {
