@@ -6,6 +6,7 @@
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/ZKEndpoints.h"
 #include "engine/app/Runner.h"
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Log.h"
@@ -78,6 +79,9 @@ void ZKManager::initZKManager() {
     const engine::Size window = engine::Runner::shared().getWindowSize();
     computeScreenMetrics(window);
     engine::logLine("SCREEN = (%.0f, %.0f), SCALE = %.2f", SCREEN_W, SCREEN_H, SCALE);
+    if (!serviceAddressIsSafe())
+        engine::logLine("api_base \"%s\" is not an https:// address: no request will be sent",
+                        settings_.get(SETTING_API_BASE).c_str());
     ZKDATA::initZKData();
     buildWaitingAnimation();
 }

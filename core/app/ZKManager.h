@@ -9,6 +9,7 @@
 
 namespace engine {
 class HttpClient;
+class HttpRequest;
 class HttpResponse;
 }  // namespace engine
 
@@ -75,6 +76,10 @@ class ZKManager {
         std::uint64_t id;
         ParamMap params;
     };
+
+    // Signed requests travel only over TLS: with another service address nothing is sent.
+    bool serviceAddressIsSafe() const;
+    void dispatch(engine::HttpRequest* request, bool queued);
 
     ZKMain* main_ = nullptr;  // retained
     std::vector<PendingSlow> pendingSlow_;

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <rapidjson/document.h>
 
@@ -64,14 +66,33 @@ void ZKManager::__buildRetAuthData(st_AuthData* out, const std::string& text) {
     out->cVal = answerCheckValue(text, settings_.get(SETTING_SIGNING_KEY));
 }
 
+bool ZKManager::serviceAddressIsSafe() const {
+    const std::string& base = settings_.get(SETTING_API_BASE);
+    constexpr std::string_view kScheme = "https://";
+    return base.size() > kScheme.size() &&
+           std::equal(kScheme.begin(), kScheme.end(), base.begin(),
+                      [](char want, char got) { return want == std::tolower(static_cast<unsigned char>(got)); });
+}
+
+void ZKManager::dispatch(engine::HttpRequest* request, bool queued) {
+    request->setOwner(this);
+    engine::HttpClient& client = engine::HttpClient::shared();
+    if (!serviceAddressIsSafe()) {
+        client.refuse(request, "the service address is not https");
+    } else if (queued) {
+        client.send(request);
+    } else {
+        client.sendImmediate(request);
+    }
+}
+
 void ZKManager::sendHttpImmediate(const ParamMap& params) {
     engine::HttpRequest* request =
         engine::HttpRequest::create(__buildUrlWithParams(params), endpointPath(params),
                                     [this](engine::HttpClient& client, engine::HttpResponse& response) {
                                         httpReceivedImm(&client, &response);
                                     });
-    request->setOwner(this);
-    engine::HttpClient::shared().sendImmediate(request);
+    dispatch(request, false);
 }
 
 void ZKManager::sendHttpSlow(const ParamMap& params) {
@@ -87,10 +108,9 @@ void ZKManager::sendHttpSlow(const ParamMap& params) {
                                     [this](engine::HttpClient& client, engine::HttpResponse& response) {
                                         httpReceivedSlow(&client, &response);
                                     });
-    request->setOwner(this);
     request->setUserData(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
-    engine::HttpClient::shared().send(request);
     pendingSlow_.push_back({id, params});
+    dispatch(request, true);
 }
 
 void ZKManager::httpReceivedSlow(engine::HttpClient* client, engine::HttpResponse* response) {

@@ -52,6 +52,16 @@ void HttpClient::start(HttpRequest* request, HttpSendMode mode) {
     });
 }
 
+void HttpClient::refuse(HttpRequest* request, std::string why) {
+    if (request == nullptr) return;
+    const std::uint64_t id = nextId_++;
+    unfinished_.emplace(id, Retained<HttpRequest>(request));
+    std::weak_ptr<HttpClient*> client = self_;
+    Scheduler::shared().performOnMainThread([client, id, why = std::move(why)]() mutable {
+        if (const auto alive = client.lock()) (*alive)->finish(id, HttpResult{0, {}, std::move(why)});
+    });
+}
+
 void HttpClient::finish(std::uint64_t id, HttpResult result) {
     const auto it = unfinished_.find(id);
     if (it == unfinished_.end()) return;

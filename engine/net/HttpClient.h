@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "engine/base/Retained.h"
@@ -32,6 +33,10 @@ class HttpClient {
     void sendImmediate(HttpRequest* request);
     // Appends the request to the client's one queue; queued requests run one at a time, in order.
     void send(HttpRequest* request);
+
+    // Sends nothing: the request completes on the next frame as a failure without an answer, with
+    // `why` as its error text, exactly as a transfer that could not be made would.
+    void refuse(HttpRequest* request, std::string why);
 
     // Drops the completions of every unfinished request whose owner is `owner`, so an object that goes
     // away can never be called back. The transfers themselves still run to their end.

@@ -156,6 +156,35 @@ TEST_F(RequestDispatchTest, TheDiagnosticLineNeverShowsTheSessionsUserName) {
               (Received{PATH_LOGIN, R"({"statusCode":"login_success","userNm":"u-secret-77"})"}));
 }
 
+TEST_F(RequestDispatchTest, AServiceAddressWithoutTlsSendsNothingAndEveryRequestFails) {
+    ZKManager::getInstance()->setSettings(AppSettings::fromText(
+        std::string("api_base = HTTP://api.test\nsigning_key = ") + app_testing::kTestSigningKey + "\n"));
+    screen->sendFastHttp({{"baseUrl", PATH_CHECK_VERSION}});
+    driver->pumpFrames(2);
+    screen->sendSlowHttp({{"baseUrl", PATH_LOGIN}, {"loginId", "13800000000"}});
+    driver->pumpFrames(2);
+    EXPECT_TRUE(pending().empty()) << "nothing reached the network";
+    EXPECT_EQ(received, (std::vector<Received>{{PATH_CHECK_VERSION, "null"}, {PATH_LOGIN, "null"}}));
+    EXPECT_EQ(messageShown(), std::optional<std::string>("网络无法连接"));
+    EXPECT_EQ(screen->getWaitor(), nullptr);
+    EXPECT_EQ(screen->getRequestListener(), nullptr);
+
+    // An https address of any case works again.
+    ZKManager::getInstance()->setSettings(AppSettings::fromText(
+        std::string("api_base = HTTPS://api.test\nsigning_key = ") + app_testing::kTestSigningKey + "\n"));
+    screen->sendFastHttp({{"baseUrl", PATH_CHECK_VERSION}});
+    ASSERT_EQ(pending().size(), 1u);
+    answer(PATH_CHECK_VERSION, 200, signedAnswer(R"({"a":"b"})"));
+}
+
+TEST_F(ProtoTest, StartingWithAServiceAddressWithoutTlsSaysSoInTheLog) {
+    setenv(AppSettings::environmentName("api_base").c_str(), "http://127.0.0.1:8443", 1);
+    boot([](ZKID, const engine::Value&) -> ZKLayer* { return nullptr; });
+    unsetenv(AppSettings::environmentName("api_base").c_str());
+    EXPECT_TRUE(
+        logged("api_base \"http://127.0.0.1:8443\" is not an https:// address: no request will be sent"));
+}
+
 TEST_F(RequestDispatchTest, FailedTransferIsNoConnection) {
     screen->sendFastHttp({{"baseUrl", PATH_CHECK_VERSION}});
     ASSERT_TRUE(driver->fail(PATH_CHECK_VERSION, "connection refused").ok());
