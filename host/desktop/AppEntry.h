@@ -30,6 +30,8 @@ class AppEntry {
     virtual void connectNetwork() {}
     // Each is rendered after a fresh boot; empty while the app has no screens.
     virtual std::vector<TourScreen> tourScreens() { return {}; }
+    // The app's "renderer" setting ("auto", "gl" or "cpu"); empty where the app has none.
+    virtual std::string rendererSetting() { return {}; }
 };
 
 // One definition per build: over the core library's delegate when the core is built

@@ -72,6 +72,29 @@ bool loadScript(const std::string& file, std::vector<ScriptStep>& steps) {
     return true;
 }
 
+// The flag, else the setting, else automatic; off-screen frames follow the choice too.
+engine::RendererChoice chooseRenderer(const Options& options, AppEntry& entry) {
+    engine::RendererChoice choice = engine::RendererChoice::Automatic;
+    if (options.renderer) {
+        choice = *options.renderer;
+    } else if (const std::string setting = entry.rendererSetting(); !setting.empty()) {
+        if (const auto parsed = engine::parseRendererChoice(setting)) {
+            choice = *parsed;
+        } else {
+            std::fprintf(stderr, "tolvar: the renderer setting wants gl, cpu or auto, not '%s'\n",
+                         setting.c_str());
+        }
+    }
+    engine::RenderSurface::setHeadlessBackend(choice == engine::RendererChoice::Gl
+                                                  ? engine::RenderSurface::Backend::Accelerated
+                                                  : engine::RenderSurface::Backend::Cpu);
+    return choice;
+}
+
+const char* headlessRendererName() {
+    return engine::RenderSurface::headlessBackend() == engine::RenderSurface::Backend::Cpu ? "cpu" : "gl";
+}
+
 void runUntilEnd(AppDriver& driver) {
     while (!engine::Runner::shared().isEnding())
         driver.pumpFrames(1);
@@ -87,7 +110,11 @@ int runApp(const Options& options, AppEntry& entry) {
         return kExitUsage;
     }
     engine::setAssetRoot(assets);
-    if (!options.tourFolder.empty()) return runTour(options, entry);
+    const engine::RendererChoice renderer = chooseRenderer(options, entry);
+    if (!options.tourFolder.empty()) {
+        std::printf("tolvar: renderer %s\n", headlessRendererName());
+        return runTour(options, entry);
+    }
 
     if (!options.dataFolder.empty()) engine::Files::shared().setWritablePath(options.dataFolder);
     const std::string dataFolder = engine::Files::shared().writablePath();
@@ -96,7 +123,7 @@ int runApp(const Options& options, AppEntry& entry) {
 
     std::unique_ptr<DesktopWindow> window;
     if (!options.headless) {
-        window = DesktopWindow::open(options.windowSize, error);
+        window = DesktopWindow::open(options.windowSize, renderer, error);
         if (!window) {
             std::fprintf(stderr, "tolvar: %s (use --headless to run without a window)\n", error.c_str());
             return kExitNoWindow;
@@ -119,8 +146,9 @@ int runApp(const Options& options, AppEntry& entry) {
     };
     AppDriver driver(settings);
     if (window) engine::Runner::shared().setPresenter(window.get());
-    std::printf("tolvar: assets %s, data %s, %s %.0fx%.0f\n", assets.c_str(), dataFolder.c_str(),
-                window ? "window" : "headless", settings.windowSize.width, settings.windowSize.height);
+    std::printf("tolvar: assets %s, data %s, %s %.0fx%.0f, renderer %s\n", assets.c_str(), dataFolder.c_str(),
+                window ? "window" : "headless", settings.windowSize.width, settings.windowSize.height,
+                window ? window->surface().description().c_str() : headlessRendererName());
     std::fflush(stdout);
 
     entry.connectNetwork();

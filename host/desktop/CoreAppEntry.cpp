@@ -26,6 +26,8 @@ class CoreAppEntry : public AppEntry {
             tolvar::makeServiceTransport(tolvar::ZKManager::readSettingsFile()));
     }
 
+    std::string rendererSetting() override { return tolvar::ZKManager::readSettingsFile().get("renderer"); }
+
     std::vector<TourScreen> tourScreens() override {
         std::vector<TourScreen> pages;
         for (const auto folder : {

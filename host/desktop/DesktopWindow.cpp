@@ -8,8 +8,10 @@
 
 #include "engine/app/Runner.h"
 #include "engine/base/Log.h"
+#include "engine/render/CpuSurface.h"
 #include "engine/render/FrameImage.h"
 #include "engine/render/RenderSurface.h"
+#include "engine/render/SdlSurface.h"
 #include "host/desktop/NoticeStrip.h"
 #include "host/desktop/TextEntryDialog.h"
 
@@ -57,7 +59,8 @@ engine::KeyCode keyFor(SDL_Keycode key) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const engine::Size& size, std::string& error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const engine::Size& size, engine::RendererChoice renderer,
+                                                   std::string& error) {
     if (!hasDisplay()) {
         error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;
@@ -80,11 +83,20 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const engine::Size& size, std
     window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED);
     if (window->renderer_ == nullptr)
         window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
-    // The app draws off-screen; its frames are copied into the window beside the notices.
-    window->surface_ = engine::RenderSurface::createHeadless(size);
+    // The app draws off-screen; its frames are copied into the window beside the notices. The CPU
+    // compositor draws them unless GL is asked for, or the choice is automatic and the window's GL
+    // is a graphics card's.
+    const bool gl = renderer == engine::RendererChoice::Gl ||
+                    (renderer == engine::RendererChoice::Automatic && window->renderer_ != nullptr &&
+                     engine::SdlSurface::isHardwareGl(window->renderer_));
+    window->surface_ = engine::RenderSurface::createHeadless(
+        size, gl ? engine::RenderSurface::Backend::Accelerated : engine::RenderSurface::Backend::Cpu);
+    window->cpuFrames_ = dynamic_cast<engine::CpuSurface*>(window->surface_.get());
+    // The CPU compositor's frames go in as they are, and only the rows that changed.
+    const Uint32 format = window->cpuFrames_ != nullptr ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
     if (window->renderer_ != nullptr)
-        window->phoneFrame_ = SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_RGBA32,
-                                                SDL_TEXTUREACCESS_STREAMING, phoneW, phoneH);
+        window->phoneFrame_ =
+            SDL_CreateTexture(window->renderer_, format, SDL_TEXTUREACCESS_STREAMING, phoneW, phoneH);
     if (!window->surface_ || window->phoneFrame_ == nullptr) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
@@ -112,12 +124,15 @@ engine::Vec2 DesktopWindow::toPixels(int x, int y) const {
 
 void DesktopWindow::present(engine::Scene& scene) {
     surface_->present(scene);
-    const engine::FrameImage frame = surface_->readFrame();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (!frame.empty()) {
+    const engine::Size size = surface_->size();
+    const SDL_Rect phone{0, 0, static_cast<int>(size.width), static_cast<int>(size.height)};
+    if (cpuFrames_ != nullptr) {
+        cpuFrames_->copyChangedRows(phoneFrame_);
+        SDL_RenderCopy(renderer_, phoneFrame_, nullptr, &phone);
+    } else if (const engine::FrameImage frame = surface_->readFrame(); !frame.empty()) {
         SDL_UpdateTexture(phoneFrame_, nullptr, frame.rgba.data(), frame.width * 4);
-        const SDL_Rect phone{0, 0, frame.width, frame.height};
         SDL_RenderCopy(renderer_, phoneFrame_, nullptr, &phone);
     }
     notices_->draw();

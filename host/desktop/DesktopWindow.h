@@ -5,12 +5,14 @@
 
 #include "engine/app/Presenter.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/RendererChoice.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
+class CpuSurface;
 class RenderSurface;
 }  // namespace engine
 
@@ -23,7 +25,8 @@ namespace host {
 class DesktopWindow : public engine::Presenter {
   public:
     // Null, with `error` set, where no window can be opened (no display).
-    static std::unique_ptr<DesktopWindow> open(const engine::Size& size, std::string& error);
+    static std::unique_ptr<DesktopWindow> open(const engine::Size& size, engine::RendererChoice renderer,
+                                               std::string& error);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -48,6 +51,8 @@ class DesktopWindow : public engine::Presenter {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* phoneFrame_ = nullptr;
     std::unique_ptr<engine::RenderSurface> surface_;
+    // The same surface when the CPU compositor draws it.
+    engine::CpuSurface* cpuFrames_ = nullptr;
     std::unique_ptr<class NoticeStrip> notices_;
     std::string screenshotFolder_;
     bool screenshotAsked_ = false;

@@ -40,6 +40,8 @@ const char* usageText() {
            "  --seconds N      run N seconds of frames, then end\n"
            "  --tour DIR       render one PNG per screen into DIR, headless, and end\n"
            "  --script FILE    drive the app with the actions in FILE, one per line\n"
+           "  --renderer R     gl or cpu (default: the renderer setting; auto picks cpu headless and\n"
+           "                   where the window has no hardware GL)\n"
            "  --help           this text\n";
 }
 
@@ -54,7 +56,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--size" || flag == "--data" || flag == "--assets" || flag == "--seconds" ||
-                   flag == "--tour" || flag == "--script") {
+                   flag == "--tour" || flag == "--script" || flag == "--renderer") {
             const char* text = value();
             if (text == nullptr || *text == '\0') {
                 parsed.error = std::string(flag) + " needs a value";
@@ -76,6 +78,13 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (flag == "--assets") o.assetFolder = text;
             if (flag == "--tour") o.tourFolder = text;
             if (flag == "--script") o.scriptFile = text;
+            if (flag == "--renderer") {
+                o.renderer = engine::parseRendererChoice(text);
+                if (!o.renderer) {
+                    parsed.error = "--renderer wants gl, cpu or auto, not '" + std::string(text) + "'";
+                    return parsed;
+                }
+            }
         } else {
             parsed.error = "unknown argument '" + std::string(flag) + "'";
             return parsed;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/RendererChoice.h"
 
 namespace host {
 
@@ -16,6 +17,8 @@ struct Options {
     std::optional<double> seconds;
     std::string tourFolder;  // non-empty: render the tour and end
     std::string scriptFile;
+    // Unset: the "renderer" setting decides.
+    std::optional<engine::RendererChoice> renderer;
     bool help = false;
 };
 
