@@ -10,8 +10,24 @@ namespace engine {
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
+// Fonts draw a tab as a missing glyph; it advances as this many spaces instead.
+constexpr int kTabSpaces = 4;
+
 bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t';
+}
+
+// The run as the font is given it: tabs become spaces.
+std::string runText(const std::vector<char32_t>& text, std::size_t begin, std::size_t end) {
+    std::string out;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (text[i] == U'\t') {
+            out.append(kTabSpaces, ' ');
+        } else {
+            out += encodeUtf8(text, i, i + 1);
+        }
+    }
+    return out;
 }
 
 // Keeps the brightest coverage where two runs' boxes overlap; colour is always white.
@@ -139,7 +155,7 @@ TextLayout::Line TextLayout::measureLine(const std::vector<char32_t>& text, std:
     for (std::size_t i = begin; i <= end; ++i) {
         const std::size_t font = i < end ? (isSpace(text[i]) ? runFont : fontFor(text[i])) : runFont;
         if (i < end && font == runFont) continue;
-        Run run{runFont, encodeUtf8(text, runStart, i), 0};
+        Run run{runFont, runText(text, runStart, i), 0};
         int height = 0;
         if (!run.utf8.empty()) TTF_SizeUTF8(fonts_[runFont], run.utf8.c_str(), &run.width, &height);
         line.width += run.width;

@@ -121,6 +121,18 @@ TEST(SceneLabelTest, MalformedUtf8IsShownAsReplacementCharacters) {
     EXPECT_NE(Label::create(text, kYaHei, 20), nullptr);
 }
 
+TEST(SceneLabelTest, ATabAdvancesAsFourSpacesAndDrawsNothing) {
+    TempAssets assets;
+    Retained<Label> tabbed = Label::create("\t\t说明", kYaHei, 30);
+    Retained<Label> spaced = Label::create("        说明", kYaHei, 30);
+    Retained<Label> tabsOnly = Label::create("\t\t", kYaHei, 30);
+    ASSERT_TRUE(tabbed && spaced && tabsOnly);
+    EXPECT_EQ(tabbed->getContentSize().width, spaced->getContentSize().width);
+    EXPECT_EQ(tabbed->getContentSize().width, static_cast<float>(measured(kYaHei, 30, "        说明")));
+    EXPECT_EQ(inkOf(*tabbed).left, inkOf(*spaced).left);
+    EXPECT_EQ(inkOf(*tabsOnly).top, -1) << "no missing-glyph boxes";
+}
+
 TEST(SceneLabelTest, WrappedLabelsStayInsideTheirWidthAndGrowDown) {
     TempAssets assets;
     Retained<Label> label = Label::create("这是一段需要折行显示的中文说明文字，用来检查宽度。", kYaHei, 30);

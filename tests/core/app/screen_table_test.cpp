@@ -123,6 +123,9 @@ TEST_F(ScreenFactoryTest, MakesEveryBuiltScreenUnderItsOwnIdentifierAndNothingEl
         if (layer == nullptr) continue;
         EXPECT_EQ(layer->getZKID(), id);
     }
+    // Screens that ask the service as they are made get no answer here.
+    for (const auto& request : driver->requests())
+        EXPECT_TRUE(driver->fail(request.url, "not answered here").ok());
     EXPECT_NE(__createZKLayer(ZKID_SPLASH, engine::Value()), nullptr);
 }
 
