@@ -285,7 +285,7 @@ TEST_F(ButtonTest, TitleKeepsTextAndColourThroughFontChanges) {
     button->setTitleFontName("font/Arial.ttf");
     Label* title = button->getTitleLabel();
     EXPECT_EQ(title->getString(), "确认 OK");
-    EXPECT_EQ(title->getColor(), Rgb(12, 94, 196));
+    EXPECT_EQ(title->getColor(), (Rgb{12, 94, 196}));
     EXPECT_EQ(title->getFontSize(), 40);
     EXPECT_EQ(button->getTitleFontName(), "font/Arial.ttf");
     EXPECT_EQ(title->getPosition(), Vec2(30, 15));
