@@ -68,4 +68,9 @@ std::string AppSettings::get(const std::string& name, const std::string& fallbac
     return found == values_.end() ? fallback : found->second;
 }
 
+std::string AppSettings::written(const std::string& name) const {
+    const auto found = values_.find(name);
+    return found == values_.end() ? std::string() : found->second;
+}
+
 }  // namespace tolvar

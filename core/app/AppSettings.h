@@ -16,6 +16,8 @@ class AppSettings {
     static AppSettings fromText(std::string_view text);
 
     std::string get(const std::string& name, const std::string& fallback = {}) const;
+    // The value the text itself gives, whatever the environment says; "" when it gives none.
+    std::string written(const std::string& name) const;
     static std::string environmentName(const std::string& name);
 
   private:

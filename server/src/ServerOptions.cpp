@@ -18,7 +18,7 @@ bool parsePort(const std::string& text, int& port) {
 std::string usage() {
     return "usage: tolvar-server --data DIR [--api-port N] [--web-port M] [--cert FILE --key FILE]\n"
            "                     [--settings FILE] [--web-root DIR] [--latest-version X.Y.Z]\n"
-           "                     [--reset] [--expose-codes]\n";
+           "                     [--reset] [--expose-codes] [--development]\n";
 }
 
 std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& error) {
@@ -26,6 +26,7 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
     options.certFile = TOLVAR_DEFAULT_CERT_DIR "/server.pem";
     options.keyFile = TOLVAR_DEFAULT_CERT_DIR "/server.key";
     options.settingsFile = TOLVAR_DEFAULT_SETTINGS;
+    options.shippedSettingsFile = TOLVAR_DEFAULT_SETTINGS;
     options.webRoot = TOLVAR_DEFAULT_WEB_ROOT;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -35,6 +36,10 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
         }
         if (option == "--expose-codes") {
             options.exposeCodes = true;
+            continue;
+        }
+        if (option == "--development") {
+            options.development = true;
             continue;
         }
         if (i + 1 >= argc) {

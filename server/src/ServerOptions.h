@@ -12,10 +12,14 @@ struct ServerOptions {
     std::string certFile;
     std::string keyFile;
     std::string settingsFile;
+    // The settings committed with the app: their signing key is public.
+    std::string shippedSettingsFile;
     std::string webRoot;
     std::string latestVersion = "1.0.0";
     bool reset = false;
     bool exposeCodes = false;
+    // A developer's run on loopback, the only one that may use the repository's public signing key.
+    bool development = false;
 };
 
 std::string usage();

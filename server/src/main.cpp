@@ -33,6 +33,13 @@ std::string signingKeyFrom(const ServerOptions& options) {
         settings ? settings->get("signing_key") : tolvar::AppSettings::fromText("").get("signing_key");
     if (!settings && key.empty()) throw std::runtime_error(error);
     if (!isSigningKey(key)) throw std::runtime_error("signing_key must be 30 letters and digits");
+    // The key committed with the app is public. The listeners are bound to loopback only, so a
+    // developer's run may use it when it says it is one.
+    const auto shipped = tolvar::AppSettings::load(options.shippedSettingsFile);
+    if (shipped && key == shipped->written("signing_key") && !options.development)
+        throw std::runtime_error(
+            "signing_key is the public one of the repository: give the service a key of its own "
+            "(TOLVAR_SIGNING_KEY or --settings), or pass --development for a run on loopback");
     return key;
 }
 
