@@ -13,6 +13,7 @@
 #include "core/data/ZKDATA.h"
 #include "core/screens/product/ZKHome.h"
 #include "engine/base/Log.h"
+#include "engine/render/CpuSurface.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/scene/Scene.h"
 #include "host/driver/AppDriver.h"
@@ -41,13 +42,14 @@ struct BootedHome {
     std::unique_ptr<testing_support::AppDriver> driver;
     tolvar::ZKHome* home = nullptr;
 
-    explicit BootedHome(bool drawing) {
+    explicit BootedHome(bool drawing,
+                        engine::RenderSurface::Backend backend = engine::RenderSurface::Backend::Cpu) {
         engine::setLogSink([](const std::string&) {});
         testing_support::DriverSettings settings;
         settings.windowSize = {1080, 1920};
         settings.assetRoot = TOLVAR_BENCH_ASSETS;
         if (drawing) {
-            surface = engine::RenderSurface::createHeadless(settings.windowSize);
+            surface = engine::RenderSurface::createHeadless(settings.windowSize, backend);
             settings.screen = surface.get();
         }
         driver = std::make_unique<testing_support::AppDriver>(settings);
@@ -98,9 +100,10 @@ void BM_HomeUpdateDuringPageSlide(benchmark::State& state) {
     reportMedian(state, frames);
 }
 
-// Drawing includes reading one pixel back, so the frame is really finished.
-void BM_HomeUpdateAndDrawDuringPageSlide(benchmark::State& state) {
-    BootedHome app(true);
+// Drawing includes reading one pixel back, so the frame is really finished. The CPU compositor
+// redraws what the slide moved; GL redraws the whole frame.
+void BM_HomeUpdateAndDrawDuringPageSlide(benchmark::State& state, engine::RenderSurface::Backend backend) {
+    BootedHome app(true, backend);
     if (app.home == nullptr || app.surface == nullptr) {
         state.SkipWithError("the home screen or the headless renderer did not come up");
         return;
@@ -108,21 +111,34 @@ void BM_HomeUpdateAndDrawDuringPageSlide(benchmark::State& state) {
     engine::Scene& scene = *app.driver->scene();
     app.surface->present(scene);
     std::vector<double> frames;
+    const auto* cpu = dynamic_cast<const engine::CpuSurface*>(app.surface.get());
+    long long changedPixels = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         app.keepSliding();
         app.home->update(kFrame);
         app.surface->present(scene);
+        if (cpu != nullptr) changedPixels += cpu->lastChange().area();
         benchmark::DoNotOptimize(app.surface->readPixel(540, 960));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         frames.push_back(took.count());
     }
     reportMedian(state, frames);
-    state.SetLabel(app.surface->backendName());
+    if (cpu != nullptr && !frames.empty())
+        state.counters["changed_px"] =
+            static_cast<double>(changedPixels) / static_cast<double>(frames.size());
+    state.SetLabel(app.surface->description());
 }
 
 BENCHMARK(BM_HomeUpdateDuringPageSlide)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200000);
-BENCHMARK(BM_HomeUpdateAndDrawDuringPageSlide)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_HomeUpdateAndDrawDuringPageSlide, cpu, engine::RenderSurface::Backend::Cpu)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_HomeUpdateAndDrawDuringPageSlide, gl, engine::RenderSurface::Backend::Accelerated)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

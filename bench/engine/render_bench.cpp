@@ -14,6 +14,7 @@
 #include "engine/base/AssetPaths.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/base/Retained.h"
+#include "engine/render/CpuSurface.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -121,10 +122,18 @@ Retained<Scene> buildFillScene() {
     return scene;
 }
 
+std::unique_ptr<RenderSurface> makeSurface(RenderSurface::Backend backend) {
+    if (backend != RenderSurface::Backend::Cpu) return RenderSurface::createHeadless(kScreen, backend);
+    // The same scene every frame: damage tracking would find nothing to draw, so it is off here.
+    std::unique_ptr<CpuSurface> cpu = CpuSurface::createHeadless(kScreen);
+    cpu->setDamageTracking(false);
+    return cpu;
+}
+
 // One frame = drawing the tree and waiting until its pixels are there (reading one back).
 void renderFrames(benchmark::State& state, RenderSurface::Backend backend, Retained<Scene> (*build)()) {
     BenchAssets assets;
-    auto surface = RenderSurface::createHeadless(kScreen, backend);
+    auto surface = makeSurface(backend);
     if (!surface) {
         state.SkipWithError("no headless renderer");
         return;
@@ -143,22 +152,67 @@ void renderFrames(benchmark::State& state, RenderSurface::Backend backend, Retai
     }
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2] * 1000;
-    state.SetLabel(surface->backendName());
+    state.SetLabel(surface->description());
 }
 
+void BM_BusySceneCpuCompositor(benchmark::State& state) {
+    renderFrames(state, RenderSurface::Backend::Cpu, buildBusyScene);
+}
 void BM_BusySceneHeadlessAccelerated(benchmark::State& state) {
     renderFrames(state, RenderSurface::Backend::Accelerated, buildBusyScene);
 }
 void BM_BusySceneSoftwareRenderer(benchmark::State& state) {
     renderFrames(state, RenderSurface::Backend::Software, buildBusyScene);
 }
+void BM_FullFrameFillCpuCompositor(benchmark::State& state) {
+    renderFrames(state, RenderSurface::Backend::Cpu, buildFillScene);
+}
 void BM_FullFrameFillHeadlessAccelerated(benchmark::State& state) {
     renderFrames(state, RenderSurface::Backend::Accelerated, buildFillScene);
 }
 
+// A toast fading over the busy scene: each frame only its box changes, and damage tracking redraws
+// just that box. The frame includes walking the whole scene and comparing it with the last one.
+void BM_ToastFadeOverBusySceneCpuDamage(benchmark::State& state) {
+    BenchAssets assets;
+    std::unique_ptr<CpuSurface> surface = CpuSurface::createHeadless(kScreen);
+    Retained<Scene> scene = buildBusyScene();
+    ColorLayer* panel = ColorLayer::create({0, 0, 0, 200}, 640, 120);
+    panel->setPosition(220, 300);
+    scene->addChild(panel, 10);
+    Label* text = Label::create("交易密码错误，请重新输入", "font/Microsoft YaHei.ttf", 40);
+    text->setPosition(540, 360);
+    text->setColor({255, 255, 255});
+    scene->addChild(text, 11);
+    surface->present(*scene);
+    std::vector<double> frames;
+    long long changedPixels = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const auto opacity = static_cast<std::uint8_t>(255 - (step++ % 64) * 2);
+        const auto start = std::chrono::steady_clock::now();
+        panel->setOpacity(opacity);
+        text->setOpacity(opacity);
+        surface->present(*scene);
+        benchmark::DoNotOptimize(surface->readPixel(540, 360));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        frames.push_back(took.count());
+        changedPixels = surface->lastChange().area();
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2] * 1000;
+    state.counters["changed_px"] = static_cast<double>(changedPixels);
+    state.SetLabel(surface->description());
+}
+
+// Side by side in one run: the CPU compositor, off-screen GL and SDL's software renderer.
+BENCHMARK(BM_BusySceneCpuCompositor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BusySceneHeadlessAccelerated)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BusySceneSoftwareRenderer)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FullFrameFillCpuCompositor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FullFrameFillHeadlessAccelerated)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ToastFadeOverBusySceneCpuDamage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace engine
