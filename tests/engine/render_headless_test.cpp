@@ -31,14 +31,13 @@ class ClipNode : public Node {
     bool clipsChildren() const override { return true; }
 };
 
-class RenderHeadlessTest : public ::testing::Test {
+// Every pixel test runs on the CPU compositor (what headless frames use) and on GL.
+class RenderHeadlessTest : public ::testing::TestWithParam<RenderSurface::Backend> {
   protected:
-    static void SetUpTestSuite() { surface_ = RenderSurface::createHeadless({kWidth, kHeight}).release(); }
-    static void TearDownTestSuite() {
-        delete surface_;
-        surface_ = nullptr;
+    void SetUp() override {
+        surface_ = RenderSurface::createHeadless({kWidth, kHeight}, GetParam());
+        ASSERT_NE(surface_, nullptr);
     }
-    void SetUp() override { ASSERT_NE(surface_, nullptr); }
 
     // Draws the scene and returns the pixel at scene point (x, y) (y up from the bottom).
     FrameImage render(Scene& scene) {
@@ -47,10 +46,13 @@ class RenderHeadlessTest : public ::testing::Test {
     }
     static Rgba at(const FrameImage& frame, int x, int y) { return frame.pixel(x, kHeight - 1 - y); }
 
-    static RenderSurface* surface_;
+    std::unique_ptr<RenderSurface> surface_;
     TempAssets assets;
 };
-RenderSurface* RenderHeadlessTest::surface_ = nullptr;
+
+std::string backendLabel(const ::testing::TestParamInfo<RenderSurface::Backend>& info) {
+    return info.param == RenderSurface::Backend::Cpu ? "Cpu" : "Gl";
+}
 
 void expectColor(Rgba actual, Rgba expected, int tolerance = 2) {
     EXPECT_NEAR(actual.r, expected.r, tolerance);
@@ -58,15 +60,23 @@ void expectColor(Rgba actual, Rgba expected, int tolerance = 2) {
     EXPECT_NEAR(actual.b, expected.b, tolerance);
 }
 
-TEST_F(RenderHeadlessTest, BackendIsAcceleratedWithSoftwareAvailableOnRequest) {
-    EXPECT_NE(surface_->backendName(), "software");
+TEST(RenderBackendTest, HeadlessFramesAreTheCpuCompositorsWithGlAndSdlSoftwareOnRequest) {
+    EXPECT_EQ(RenderSurface::headlessBackend(), RenderSurface::Backend::Cpu);
+    auto byDefault = RenderSurface::createHeadless({20, 20});
+    ASSERT_TRUE(byDefault);
+    EXPECT_EQ(byDefault->backendName(), "cpu");
+    auto gl = RenderSurface::createHeadless({20, 20}, RenderSurface::Backend::Accelerated);
+    ASSERT_TRUE(gl);
+    EXPECT_NE(gl->backendName(), "cpu");
+    EXPECT_NE(gl->backendName(), "software");
     auto software = RenderSurface::createHeadless({20, 20}, RenderSurface::Backend::Software);
     ASSERT_TRUE(software);
     EXPECT_EQ(software->backendName(), "software");
-    EXPECT_EQ(RenderSurface::createHeadless({0, 10}), nullptr);
+    for (RenderSurface::Backend backend : {RenderSurface::Backend::Cpu, RenderSurface::Backend::Accelerated})
+        EXPECT_EQ(RenderSurface::createHeadless({0, 10}, backend), nullptr);
 }
 
-TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixelsOnBothBackends) {
+TEST_P(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixelsOnBothBackends) {
     Retained<Scene> scene = Scene::create({kWidth, kHeight});
     scene->addChild(ColorLayer::create({0, 0, 255, 255}, kWidth, kHeight));
     scene->addChild(ColorLayer::create({255, 0, 0, 255}, 50, 40));  // bottom-left corner
@@ -115,7 +125,7 @@ TEST_F(RenderHeadlessTest, ColourLayersTintedFadedSpritesAndClipsShowTheirPixels
 
 // Fully opaque pictures at full opacity are drawn without blending; anything with transparency,
 // or the same picture faded, must still blend, also when both uses fall in one frame.
-TEST_F(RenderHeadlessTest, OpaquePicturesCoverWhileTransparentOrFadedOnesBlend) {
+TEST_P(RenderHeadlessTest, OpaquePicturesCoverWhileTransparentOrFadedOnesBlend) {
     const std::string solid = assets.writeSolidPicture("solid.png", 20, 20, {255, 255, 255, 255});
     const std::string holed = assets.writePicture("holed.png", 20, 20, [](int x, int) {
         return x < 10 ? Rgba{255, 255, 255, 255} : Rgba{255, 255, 255, 0};
@@ -147,7 +157,7 @@ TEST_F(RenderHeadlessTest, OpaquePicturesCoverWhileTransparentOrFadedOnesBlend) 
     expectColor(at(frame, 115, 30), {0, 0, 255, 255});
 }
 
-TEST_F(RenderHeadlessTest, FlippedSpritesGradientsAndLinesDrawWhereExpected) {
+TEST_P(RenderHeadlessTest, FlippedSpritesGradientsAndLinesDrawWhereExpected) {
     Retained<Scene> scene = Scene::create({kWidth, kHeight});
     scene->addChild(GradientLayer::create({255, 255, 255, 255}, {0, 0, 0, 255}, {100, kHeight}));
     // Top half red, bottom half green; flipped, green is on top.
@@ -178,7 +188,7 @@ TEST_F(RenderHeadlessTest, FlippedSpritesGradientsAndLinesDrawWhereExpected) {
     expectColor(at(frame, 150, 146), {0, 0, 0, 255});
 }
 
-TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
+TEST_P(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
     // 30x30: 10-pixel corners red, edges green, middle blue.
     const std::string file = assets.writePicture("panel.png", 30, 30, [](int x, int y) {
         const bool edgeX = x < 10 || x >= 20;
@@ -232,7 +242,7 @@ TEST_F(RenderHeadlessTest, NineSliceCornersKeepTheirSizeAtEveryContentSize) {
     EXPECT_EQ(custom->getInsets(), Rect(4, 6, 20, 10));
 }
 
-TEST_F(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixels) {
+TEST_P(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixels) {
     auto makeScene = [this] {
         Scene* scene = Scene::create({kWidth, kHeight});
         scene->addChild(GradientLayer::create({240, 240, 240, 255}, {234, 73, 64, 255}, {kWidth, kHeight}));
@@ -275,12 +285,15 @@ TEST_F(RenderHeadlessTest, ScreenshotsAreWrittenAndTheSameSceneGivesTheSamePixel
     SDL_FreeSurface(saved);
 }
 
-TEST_F(RenderHeadlessTest, AWindowKeepsItsLastFrameReadableAndFollowsItsSize) {
+TEST_P(RenderHeadlessTest, AWindowKeepsItsLastFrameReadableAndFollowsItsSize) {
     SDL_Window* window = SDL_CreateWindow("window", 0, 0, 64, 48, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     ASSERT_NE(window, nullptr);
     {
-        auto windowed = RenderSurface::createWindowed(window);
+        const RendererChoice choice =
+            GetParam() == RenderSurface::Backend::Cpu ? RendererChoice::Cpu : RendererChoice::Gl;
+        auto windowed = RenderSurface::createWindowed(window, choice);
         ASSERT_TRUE(windowed);
+        EXPECT_EQ(windowed->backendName() == "cpu", GetParam() == RenderSurface::Backend::Cpu);
         Retained<Scene> scene = Scene::create({64, 48});
         scene->addChild(ColorLayer::create({0, 255, 0, 255}, 32, 48));
         windowed->present(*scene);
@@ -302,7 +315,7 @@ TEST_F(RenderHeadlessTest, AWindowKeepsItsLastFrameReadableAndFollowsItsSize) {
     EXPECT_EQ(RenderSurface::createWindowed(nullptr), nullptr);
 }
 
-TEST_F(RenderHeadlessTest, UploadedTexturesGoWhenTheirTextureDies) {
+TEST_P(RenderHeadlessTest, UploadedTexturesGoWhenTheirTextureDies) {
     const std::size_t before = surface_->uploadedTextureCount();
     {
         Retained<Scene> scene = Scene::create({kWidth, kHeight});
@@ -319,6 +332,10 @@ TEST_F(RenderHeadlessTest, UploadedTexturesGoWhenTheirTextureDies) {
     }
     EXPECT_EQ(surface_->uploadedTextureCount(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RenderHeadlessTest,
+                         ::testing::Values(RenderSurface::Backend::Cpu, RenderSurface::Backend::Accelerated),
+                         backendLabel);
 
 }  // namespace
 }  // namespace engine
