@@ -43,6 +43,10 @@ testing_support::Outcome reachShareSheet(testing_support::AppDriver& driver) {
     return driver.expectText("分享到");
 }
 
+testing_support::Outcome reachServiceCode(testing_support::AppDriver& driver) {
+    return reachPushed(driver, tolvar::ZKID_SERVICE_CODE, engine::Value::null(), "填写服务码");
+}
+
 }  // namespace
 
 std::vector<TourScreen> infoTourScreens() {
@@ -50,6 +54,7 @@ std::vector<TourScreen> infoTourScreens() {
         {"about", tolvar::ZKID_ABOUT_US, "AboutUs", reachAboutLatest},
         {"about-new-version", tolvar::ZKID_ABOUT_US, "AboutUs", reachAboutNewVersion},
         {"share-sheet", tolvar::ZKID_ABOUT_US, "AboutUs", reachShareSheet},
+        {"service-code", tolvar::ZKID_SERVICE_CODE, "ServiceCode", reachServiceCode},
     };
 }
 
