@@ -7,9 +7,11 @@ namespace tolvar::server {
 namespace {
 
 constexpr const char* kAccountColumns =
-    "SELECT id, mobile_no, user_name, password_hash, IFNULL(trade_password_hash, ''), IFNULL(real_name, ''), "
-    "IFNULL(id_card_no, ''), share_code, IFNULL(used_share_code, ''), IFNULL(adviser_id, 0), balance_cents, "
-    "login_failures, login_locked_until, trade_failures, trade_locked_until, created_at "
+    "SELECT id, mobile_no, user_name, password_hash, COALESCE(trade_password_hash, ''), COALESCE(real_name, "
+    "''), "
+    "COALESCE(id_card_no, ''), share_code, COALESCE(used_share_code, ''), COALESCE(adviser_id, 0), "
+    "balance_cents, "
+    "created_at "
     "FROM accounts ";
 
 std::optional<Account> readAccount(Statement& statement) {
@@ -26,11 +28,7 @@ std::optional<Account> readAccount(Statement& statement) {
     account.usedShareCode = statement.text(8);
     account.adviserId = statement.integer(9);
     account.balance = statement.integer(10);
-    account.loginFailures = statement.integer(11);
-    account.loginLockedUntil = statement.integer(12);
-    account.tradeFailures = statement.integer(13);
-    account.tradeLockedUntil = statement.integer(14);
-    account.createdAt = statement.integer(15);
+    account.createdAt = statement.integer(11);
     return account;
 }
 

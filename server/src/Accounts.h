@@ -20,10 +20,6 @@ struct Account {
     std::string usedShareCode;
     std::int64_t adviserId = 0;
     Cents balance = 0;
-    std::int64_t loginFailures = 0;
-    std::int64_t loginLockedUntil = 0;
-    std::int64_t tradeFailures = 0;
-    std::int64_t tradeLockedUntil = 0;
     std::int64_t createdAt = 0;
 
     bool hasTradePassword() const { return !tradePasswordHash.empty(); }

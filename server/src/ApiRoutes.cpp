@@ -35,9 +35,9 @@ std::string answerPaymentNotice(const httplib::Request& request, httplib::Respon
     if (!notice.HasParseError() && notice.IsObject())
         for (const auto& member : notice.GetObject())
             if (member.value.IsString()) fields[member.name.GetString()] = member.value.GetString();
-    const NoticeResult result =
-        fields.empty() ? NoticeResult::BadSignature
-                       : applyPaymentNotice(context, context.db(), fields, context.clock().now());
+    const NoticeResult result = fields.empty() ? NoticeResult::BadSignature : retryOnConflict([&] {
+        return applyPaymentNotice(context, *context.connections().lease(), fields, context.clock().now());
+    });
     const bool accepted = result == NoticeResult::Credited || result == NoticeResult::AlreadyCredited;
     response.set_content(accepted ? R"({"ret_code":"0000","ret_msg":"交易成功"})"
                                   : R"({"ret_code":"9999","ret_msg":"通知校验失败"})",
@@ -52,22 +52,24 @@ std::string answerSignedRequest(const httplib::Request& request, httplib::Respon
     // Parsed from the raw target: the library's own parameter list drops repeated pairs.
     const auto parsed = parseQuery(request.target);
     Reply reply;
-    if (!parsed) {
-        reply = refusedAuth(AuthFailure::Malformed);
-    } else if (const auto failure =
-                   checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
-                                ServerContext::kRequestWindowSeconds, context.replayGuard())) {
-        reply = refusedAuth(*failure);
-    } else {
-        try {
-            reply = router.dispatch(request.path, *parsed, context);
-        } catch (const std::exception& error) {
-            context.log().line("error in " + request.path + ": " + error.what());
-            reply = Reply();
-            reply.code = 500;
-            reply.statusWord = "server_error";
-            reply.set("errorMsg", "服务繁忙，请稍后重试");
+    try {
+        if (!parsed) {
+            reply = refusedAuth(AuthFailure::Malformed);
+        } else {
+            auto db = context.connections().lease();
+            if (const auto failure =
+                    checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
+                                 ServerContext::kRequestWindowSeconds, context.replayGuard(), *db))
+                reply = refusedAuth(*failure);
+            else
+                reply = router.dispatch(request.path, *parsed, context, *db);
         }
+    } catch (const std::exception& error) {
+        context.log().line("error in " + request.path + ": " + error.what());
+        reply = Reply();
+        reply.code = 500;
+        reply.statusWord = "server_error";
+        reply.set("errorMsg", "服务繁忙，请稍后重试");
     }
     response.set_content(writeEnvelope(reply, context.config().signingKey), kJson);
     return reply.statusWord.empty() ? std::to_string(reply.code) : reply.statusWord;

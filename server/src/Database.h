@@ -1,40 +1,68 @@
 #pragma once
 
-#include <sqlite3.h>
-
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace tolvar::server {
 
+// The storage interface of the service. Two stores implement it: SQLite (one file, the embedded
+// default) and PostgreSQL (shared by several instances). Endpoints write SQL in the dialect both
+// understand: `?` or `?N` placeholders, COALESCE, ON CONFLICT, RETURNING, no bare booleans in results.
+
 struct DatabaseError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One prepared statement; values are always bound, never spliced into the SQL text.
+// Another transaction changed what this one read or wrote; the work may succeed when run again.
+struct SerializationFailure : DatabaseError {
+    using DatabaseError::DatabaseError;
+};
+
+// What a store implements for one prepared statement of one connection.
+class PreparedStatement {
+  public:
+    virtual ~PreparedStatement() = default;
+    virtual void bind(int index, std::int64_t value) = 0;
+    virtual void bind(int index, std::string_view value) = 0;
+    virtual void bindNull(int index) = 0;
+    virtual bool step() = 0;
+    virtual std::int64_t integer(int column) const = 0;
+    virtual std::string text(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
+    // Forgets bindings and rows, so the statement can be bound again.
+    virtual void reset() = 0;
+};
+
+// One use of a prepared statement; values are always bound, never spliced into the SQL text.
 class Statement {
   public:
-    explicit Statement(sqlite3_stmt* handle) : handle_(handle) {}
-    Statement(Statement&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    explicit Statement(PreparedStatement& prepared) : prepared_(&prepared) {}
+    Statement(Statement&& other) noexcept : prepared_(other.prepared_) { other.prepared_ = nullptr; }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     Statement& operator=(Statement&&) = delete;
     // Resetting ends the statement's read snapshot as soon as the caller is done with it.
     ~Statement() {
-        if (handle_) sqlite3_reset(handle_);
+        if (prepared_) prepared_->reset();
     }
 
-    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, std::int64_t value) {
+        prepared_->bind(index, value);
+        return *this;
+    }
     Statement& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
-    Statement& bind(int index, std::string_view value);
+    Statement& bind(int index, std::string_view value) {
+        prepared_->bind(index, value);
+        return *this;
+    }
     Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
     Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
-    Statement& bindNull(int index);
+    Statement& bindNull(int index) {
+        prepared_->bindNull(index);
+        return *this;
+    }
 
     template <typename... Values>
     Statement& bindAll(const Values&... values) {
@@ -44,44 +72,70 @@ class Statement {
     }
 
     // True while a row is available.
-    bool step();
+    bool step() { return prepared_->step(); }
     // Runs to completion, for statements without rows.
-    void run();
+    void run() {
+        while (step()) {
+        }
+    }
 
-    std::int64_t integer(int column) const { return sqlite3_column_int64(handle_, column); }
-    std::string text(int column) const;
-    bool isNull(int column) const { return sqlite3_column_type(handle_, column) == SQLITE_NULL; }
+    std::int64_t integer(int column) const { return prepared_->integer(column); }
+    std::string text(int column) const { return prepared_->text(column); }
+    bool isNull(int column) const { return prepared_->isNull(column); }
 
   private:
-    sqlite3_stmt* handle_;
+    PreparedStatement* prepared_;
 };
 
-// One connection (used by one thread at a time) with a cache of prepared statements.
+// One connection, used by one thread at a time, with a cache of prepared statements.
 class Database {
   public:
-    static std::unique_ptr<Database> open(const std::string& path);
-    ~Database();
+    virtual ~Database() = default;
+    Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // The returned statement is reset and ready to bind; it lives as long as the connection.
-    Statement prepare(const std::string& sql);
-    void execScript(const std::string& sql);
-    std::int64_t lastInsertId() const { return sqlite3_last_insert_rowid(handle_); }
-    int changes() const { return sqlite3_changes(handle_); }
+    // The returned statement is ready to bind; it lives as long as the connection.
+    virtual Statement prepare(const std::string& sql) = 0;
+    // Statements without parameters or rows, separated by semicolons.
+    virtual void execScript(const std::string& sql) = 0;
+    // Rows inserted, changed or deleted by the last statement that ran.
+    virtual std::int64_t changes() const = 0;
 
-  private:
-    explicit Database(sqlite3* handle) : handle_(handle) {}
-    [[noreturn]] void fail(const std::string& what) const;
+    // A transaction in which every read and write sees no other transaction's changes half-way:
+    // SQLite takes the write lock up front; PostgreSQL runs it serialisable, and a conflict
+    // surfaces as SerializationFailure (at any statement or at commit).
+    virtual void beginWrite() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
 
-    sqlite3* handle_;
-    std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+    // Migration bookkeeping: how many scripts have been applied, and a script in this store's dialect.
+    virtual std::int64_t schemaVersion() = 0;
+    virtual void setSchemaVersion(std::int64_t version) = 0;
+    virtual std::string adaptScript(std::string_view script) const = 0;
+    // Held while one instance migrates and seeds, so that instances starting together take turns.
+    virtual void lockStartup() = 0;
+    virtual void unlockStartup() = 0;
+    // Drops every table of the service (--reset).
+    virtual void eraseAll() = 0;
+
+    // False once the connection is broken or left inside a transaction: it must not be reused.
+    virtual bool reusable() const = 0;
 };
 
-// BEGIN IMMEDIATE takes the write lock up front, so two money movements never interleave.
+// Runs an "INSERT ... RETURNING id" and gives the new row's id.
+template <typename... Values>
+std::int64_t insertReturningId(Database& db, const std::string& sql, const Values&... values) {
+    auto statement = db.prepare(sql);
+    statement.bindAll(values...);
+    if (!statement.step()) throw DatabaseError("no id returned by: " + sql);
+    return statement.integer(0);
+}
+
+// Rolls back unless committed; see Database::beginWrite.
 class WriteTransaction {
   public:
-    explicit WriteTransaction(Database& db);
+    explicit WriteTransaction(Database& db) : db_(db) { db_.beginWrite(); }
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -91,5 +145,35 @@ class WriteTransaction {
     Database& db_;
     bool done_ = false;
 };
+
+// Holds Database::lockStartup for a scope.
+class StartupLock {
+  public:
+    explicit StartupLock(Database& db) : db_(db) { db_.lockStartup(); }
+    ~StartupLock();
+    StartupLock(const StartupLock&) = delete;
+    StartupLock& operator=(const StartupLock&) = delete;
+
+  private:
+    Database& db_;
+};
+
+inline constexpr int kConflictAttempts = 40;
+// A short random pause that grows with the attempt, so that conflicting requests spread out.
+void pauseAfterConflict(int attempt);
+
+// Runs `work`, again from the start while the store reports a serialisation conflict (the failed
+// transaction has rolled back by then). The work must read everything it decides on afresh.
+template <typename Work>
+auto retryOnConflict(Work&& work) -> decltype(work()) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return work();
+        } catch (const SerializationFailure&) {
+            if (attempt >= kConflictAttempts) throw;
+        }
+        pauseAfterConflict(attempt);
+    }
+}
 
 }  // namespace tolvar::server

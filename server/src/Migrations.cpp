@@ -5,15 +5,13 @@
 namespace tolvar::server {
 
 void migrate(Database& db, const std::vector<std::string_view>& scripts) {
-    std::int64_t applied = 0;
-    {
-        auto version = db.prepare("PRAGMA user_version");
-        if (version.step()) applied = version.integer(0);
-    }
-    for (std::size_t index = static_cast<std::size_t>(applied); index < scripts.size(); ++index) {
+    for (;;) {
+        // The count is read under the write lock: another instance may have migrated meanwhile.
         WriteTransaction transaction(db);
-        db.execScript(std::string(scripts[index]));
-        db.execScript("PRAGMA user_version = " + std::to_string(index + 1));
+        const auto applied = static_cast<std::size_t>(db.schemaVersion());
+        if (applied >= scripts.size()) return;
+        db.execScript(db.adaptScript(scripts[applied]));
+        db.setSchemaVersion(static_cast<std::int64_t>(applied + 1));
         transaction.commit();
     }
 }

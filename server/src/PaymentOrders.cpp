@@ -110,7 +110,9 @@ NoticeResult applyPaymentNotice(ServerContext& context, Database& db, const Paym
           "VALUES (?, 'C', '充值', ?, ?, ?)")
         .bindAll(accountId, amount, amount, now)
         .run();
-    db.prepare("INSERT OR IGNORE INTO cards (account_id, card_no, bank_code, bound_at) VALUES (?, ?, ?, ?)")
+    db.prepare(
+          "INSERT INTO cards (account_id, card_no, bank_code, bound_at) VALUES (?, ?, ?, ?) "
+          "ON CONFLICT DO NOTHING")
         .bindAll(accountId, cardNo, bankCode, now)
         .run();
     transaction.commit();

@@ -89,16 +89,13 @@ Reply invest(EndpointRequest& request) {
     request.db.prepare("UPDATE products SET sold_cents = sold_cents + ? WHERE pid = ?")
         .bindAll(principal, product->pid)
         .run();
-    request.db
-        .prepare(
-            "INSERT INTO holdings (credit_id, account_id, pid, period, rate, origin_cents, red_cents, "
-            "income_cents, bought_at, value_day, end_day, state) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'holding')")
-        .bindAll("CR" + randomHex(8), account.id, product->pid, product->period, rate, originCents, red,
-                 interest(principal, rate, product->period), request.now, valueDay,
-                 valueDay + product->period)
-        .run();
-    const std::int64_t holdingId = request.db.lastInsertId();
+    const std::int64_t holdingId = insertReturningId(
+        request.db,
+        "INSERT INTO holdings (credit_id, account_id, pid, period, rate, origin_cents, red_cents, "
+        "income_cents, bought_at, value_day, end_day, state) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'holding') RETURNING id",
+        "CR" + randomHex(8), account.id, product->pid, product->period, rate, originCents, red,
+        interest(principal, rate, product->period), request.now, valueDay, valueDay + product->period);
     request.db
         .prepare(
             "UPDATE reds SET state = '1', holding_id = ? WHERE account_id = ? AND state = '0' AND "

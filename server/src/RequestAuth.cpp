@@ -69,24 +69,6 @@ std::optional<QueryParams> parseQuery(const std::string& target) {
     return params;
 }
 
-bool ReplayGuard::admit(const std::string& rn, const std::string& ts, std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    while (!expiry_.empty() && expiry_.front().first < now) {
-        seen_.erase(expiry_.front().second);
-        expiry_.pop_front();
-    }
-    // FNV-1a over "rn|ts".
-    std::uint64_t key = 14695981039346656037ull;
-    for (const std::string* part : {&rn, &ts}) {
-        for (const char ch : *part)
-            key = (key ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-        key = (key ^ '|') * 1099511628211ull;
-    }
-    if (!seen_.insert(key).second) return false;
-    expiry_.emplace_back(now + window_, key);
-    return true;
-}
-
 std::optional<std::int64_t> parseRequestTimestamp(const std::string& ts) {
     if (ts.size() < 15 || ts.size() > 17 || !isDigits(ts, 0, ts.size())) return std::nullopt;
     std::tm local{};
@@ -109,7 +91,8 @@ std::optional<std::int64_t> parseRequestTimestamp(const std::string& ts) {
 }
 
 std::optional<AuthFailure> checkRequest(const QueryParams& params, const std::string& signingKey,
-                                        std::int64_t now, std::int64_t windowSeconds, ReplayGuard& guard) {
+                                        std::int64_t now, std::int64_t windowSeconds, ReplayGuard& guard,
+                                        Database& db) {
     const auto rn = params.find("rn");
     const auto ts = params.find("ts");
     const auto cVal = params.find("cVal");
@@ -127,7 +110,7 @@ std::optional<AuthFailure> checkRequest(const QueryParams& params, const std::st
     const auto sent = parseRequestTimestamp(ts->second);
     if (!sent || *sent > now + windowSeconds || *sent < now - windowSeconds)
         return AuthFailure::StaleTimestamp;
-    if (!guard.admit(rn->second, ts->second, now)) return AuthFailure::Replayed;
+    if (!guard.admit(db, rn->second, ts->second, *sent, now)) return AuthFailure::Replayed;
     return std::nullopt;
 }
 

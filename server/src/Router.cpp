@@ -28,7 +28,8 @@ void Router::add(EndpointList endpoints) {
     }
 }
 
-Reply Router::dispatch(const std::string& path, const QueryParams& params, ServerContext& context) const {
+Reply Router::dispatch(const std::string& path, const QueryParams& params, ServerContext& context,
+                       Database& db) const {
     const Endpoint& endpoint = endpoints_.at(path);
     for (const auto& [name, value] : params) {
         if (!isAuthField(name) && !contains(endpoint.required, name) && !contains(endpoint.optional, name))
@@ -37,12 +38,14 @@ Reply Router::dispatch(const std::string& path, const QueryParams& params, Serve
     for (const auto& name : endpoint.required)
         if (params.count(name) == 0) return Reply::refused("请求参数错误");
 
-    EndpointRequest request{params, context, context.db(), context.clock().now()};
-    try {
-        return endpoint.handle(request);
-    } catch (const Refusal& refusal) {
-        return Reply::refused(refusal.what());
-    }
+    return retryOnConflict([&] {
+        EndpointRequest request{params, context, db, context.clock().now()};
+        try {
+            return endpoint.handle(request);
+        } catch (const Refusal& refusal) {
+            return Reply::refused(refusal.what());
+        }
+    });
 }
 
 }  // namespace tolvar::server

@@ -14,7 +14,9 @@ class Router {
     void add(EndpointList endpoints);
     bool knows(const std::string& path) const { return endpoints_.count(path) != 0; }
     // The reply of the endpoint; unexpected or missing parameter names and refusals become code 102.
-    Reply dispatch(const std::string& path, const QueryParams& params, ServerContext& context) const;
+    // An endpoint whose transaction met a serialisation conflict runs again from the start.
+    Reply dispatch(const std::string& path, const QueryParams& params, ServerContext& context,
+                   Database& db) const;
 
   private:
     std::map<std::string, Endpoint> endpoints_;

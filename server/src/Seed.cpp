@@ -52,11 +52,11 @@ constexpr SeedProvince kProvinces[] = {
 }  // namespace
 
 void seedIfEmpty(Database& db) {
+    WriteTransaction transaction(db);
     {
         auto existing = db.prepare("SELECT COUNT(*) FROM products");
         if (existing.step() && existing.integer(0) > 0) return;
     }
-    WriteTransaction transaction(db);
     int seq = 0;
     for (const auto& product : kProducts)
         db.prepare(

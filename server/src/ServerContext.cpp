@@ -1,7 +1,5 @@
 #include "ServerContext.h"
 
-#include <thread>
-
 namespace tolvar::server {
 
 void CodeOutbox::deliver(const std::string& mobileNo, const std::string& busiType, const std::string& code) {
@@ -18,19 +16,9 @@ std::optional<std::string> CodeOutbox::latest(const std::string& mobileNo,
 }
 
 ServerContext::ServerContext(ServerConfig config, std::string codeKey, std::string providerKey)
-    : config_(std::move(config)), codeKey_(std::move(codeKey)), providerKey_(std::move(providerKey)) {}
-
-Database& ServerContext::db() {
-    thread_local std::map<const ServerContext*, Database*> mine;
-    if (auto found = mine.find(this); found != mine.end()) return *found->second;
-    auto connection = Database::open(databasePath());
-    Database* raw = connection.get();
-    {
-        std::lock_guard lock(connectionsMutex_);
-        connections_[std::this_thread::get_id()] = std::move(connection);
-    }
-    mine[this] = raw;
-    return *raw;
-}
+    : config_(std::move(config)),
+      codeKey_(std::move(codeKey)),
+      providerKey_(std::move(providerKey)),
+      connections_(config_.database, config_.connectionLimit) {}
 
 }  // namespace tolvar::server

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "BusinessClock.h"
-#include "Database.h"
+#include "ConnectionPool.h"
 #include "RequestAuth.h"
 #include "ServiceLog.h"
 
@@ -16,6 +14,8 @@ namespace tolvar::server {
 
 struct ServerConfig {
     std::string dataDir;
+    DatabaseAddress database;
+    std::size_t connectionLimit = 16;
     std::string signingKey;
     std::string publicApiBase;  // used in addresses the service hands out (payment notification)
     std::string publicWebBase;  // bank logos, contract pages, download page
@@ -34,20 +34,19 @@ class CodeOutbox {
     std::map<std::string, std::string> codes_;
 };
 
-// Everything the endpoints share. Each worker thread gets its own database connection.
+// Everything the endpoints share. Worker threads lease database connections from one pool.
 class ServerContext {
   public:
     ServerContext(ServerConfig config, std::string codeKey, std::string providerKey);
 
     const ServerConfig& config() const { return config_; }
-    Database& db();
+    ConnectionPool& connections() { return connections_; }
     BusinessClock& clock() { return clock_; }
     ReplayGuard& replayGuard() { return replayGuard_; }
     ServiceLog& log() { return log_; }
     CodeOutbox& outbox() { return outbox_; }
     const std::string& codeKey() const { return codeKey_; }
     const std::string& providerKey() const { return providerKey_; }
-    std::string databasePath() const { return config_.dataDir + "/tolvar.db"; }
 
     static constexpr std::int64_t kRequestWindowSeconds = 300;
     static constexpr const char* kPartnerId = "201512300000012345";
@@ -60,8 +59,7 @@ class ServerContext {
     ReplayGuard replayGuard_{2 * kRequestWindowSeconds};
     ServiceLog log_;
     CodeOutbox outbox_;
-    std::mutex connectionsMutex_;
-    std::map<std::thread::id, std::unique_ptr<Database>> connections_;
+    ConnectionPool connections_;
 };
 
 }  // namespace tolvar::server

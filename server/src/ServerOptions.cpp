@@ -16,7 +16,8 @@ bool parsePort(const std::string& text, int& port) {
 }  // namespace
 
 std::string usage() {
-    return "usage: tolvar-server --data DIR [--api-port N] [--web-port M] [--cert FILE --key FILE]\n"
+    return "usage: tolvar-server --data DIR [--database sqlite:PATH|postgresql://...]\n"
+           "                     [--api-port N] [--web-port M] [--cert FILE --key FILE]\n"
            "                     [--settings FILE] [--web-root DIR] [--latest-version X.Y.Z]\n"
            "                     [--reset] [--expose-codes] [--development]\n";
 }
@@ -49,6 +50,8 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
         const std::string value = argv[++i];
         if (option == "--data") {
             options.dataDir = value;
+        } else if (option == "--database") {
+            options.database = value;
         } else if (option == "--api-port" || option == "--web-port") {
             if (!parsePort(value, option == "--api-port" ? options.apiPort : options.webPort)) {
                 error = "bad port " + value;

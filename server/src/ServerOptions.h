@@ -7,7 +7,8 @@ namespace tolvar::server {
 
 struct ServerOptions {
     std::string dataDir;
-    int apiPort = 8443;  // 0 picks a free port; the chosen one is printed on the ready line
+    std::string database;  // "sqlite:PATH" or "postgresql://..."; empty: the setting, else DIR/tolvar.db
+    int apiPort = 8443;    // 0 picks a free port; the chosen one is printed on the ready line
     int webPort = 8080;
     std::string certFile;
     std::string keyFile;

@@ -10,11 +10,12 @@ namespace {
 
 bool anythingDue(Database& db, std::int64_t accountId, std::int64_t now, std::int64_t today) {
     auto due = db.prepare(
-        "SELECT EXISTS(SELECT 1 FROM holdings WHERE account_id = ?1 AND "
+        "SELECT CASE WHEN EXISTS(SELECT 1 FROM holdings WHERE account_id = ?1 AND "
         "((state = 'holding' AND end_day <= ?2) OR (state = 'redeeming' AND redeem_due_at <= ?3))) "
         "OR EXISTS(SELECT 1 FROM movements WHERE account_id = ?1 AND kind = 'T' AND status = ?4 "
         "AND settle_at <= ?3) "
-        "OR EXISTS(SELECT 1 FROM reds WHERE account_id = ?1 AND state = '0' AND expires_at <= ?3)");
+        "OR EXISTS(SELECT 1 FROM reds WHERE account_id = ?1 AND state = '0' AND expires_at <= ?3) "
+        "THEN 1 ELSE 0 END");
     due.bindAll(accountId, today, now, std::string(kPendingStatus));
     return due.step() && due.integer(0) != 0;
 }

@@ -24,8 +24,10 @@ bool issueCode(ServerContext& context, Database& db, const std::string& mobileNo
     }
     code = randomDigits(6);
     db.prepare(
-          "INSERT OR REPLACE INTO sms_codes (mobile_no, busi_type, code_hash, sent_at, expires_at) "
-          "VALUES (?, ?, ?, ?, ?)")
+          "INSERT INTO sms_codes (mobile_no, busi_type, code_hash, sent_at, expires_at) VALUES (?, ?, ?, ?, "
+          "?) "
+          "ON CONFLICT (mobile_no, busi_type) DO UPDATE SET code_hash = excluded.code_hash, "
+          "sent_at = excluded.sent_at, expires_at = excluded.expires_at, failures = 0, verified_at = 0")
         .bindAll(mobileNo, busiType, codeHash(context, mobileNo, busiType, code), now,
                  now + kCodeLifetimeSeconds)
         .run();

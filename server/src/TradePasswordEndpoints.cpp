@@ -1,34 +1,24 @@
 #include "Crypto.h"
 #include "Endpoints.h"
+#include "PasswordTries.h"
 #include "SmsCodes.h"
 #include "TradePassword.h"
 
 namespace tolvar::server {
 namespace {
 
-constexpr int kTradeAttempts = 5;
-constexpr std::int64_t kTradeLockSeconds = 15 * 60;
-
 Reply checkTradePassword(EndpointRequest& request) {
     const Account account = requireSession(request);
     if (!account.hasTradePassword()) return Reply::status("pw_fail", "请先设置交易密码");
-    if (account.tradeLockedUntil > request.now)
-        return Reply::status("pw_fail", "交易密码错误次数过多，请15分钟后再试");
+    constexpr const char* kLocked = "交易密码错误次数过多，请15分钟后再试";
+    if (!takePasswordTry(request.db, PasswordKind::Trade, account.id, request.now))
+        return Reply::status("pw_fail", kLocked);
     if (verifyPassword(request.param("tradePw"), account.tradePasswordHash)) {
-        request.db.prepare("UPDATE accounts SET trade_failures = 0, trade_verified_at = ? WHERE id = ?")
-            .bindAll(request.now, account.id)
-            .run();
+        passwordMatched(request.db, PasswordKind::Trade, account.id, request.now);
         return Reply::status("pw_success", "交易密码正确");
     }
-    const bool lock = account.tradeFailures + 1 >= kTradeAttempts;
-    request.db
-        .prepare(
-            "UPDATE accounts SET trade_failures = CASE WHEN ?1 THEN 0 ELSE trade_failures + 1 END, "
-            "trade_locked_until = CASE WHEN ?1 THEN ?2 ELSE trade_locked_until END, trade_verified_at = 0 "
-            "WHERE id = ?3")
-        .bindAll(lock ? 1 : 0, request.now + kTradeLockSeconds, account.id)
-        .run();
-    return Reply::status("pw_fail", lock ? "交易密码错误次数过多，请15分钟后再试" : "交易密码错误");
+    const bool locked = passwordFailed(request.db, PasswordKind::Trade, account.id, request.now);
+    return Reply::status("pw_fail", locked ? kLocked : "交易密码错误");
 }
 
 // A first trade password may be set right away; replacing one needs the SMS check of the owner.

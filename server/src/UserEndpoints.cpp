@@ -2,13 +2,11 @@
 #include "Crypto.h"
 #include "Endpoints.h"
 #include "ExperienceMoney.h"
+#include "PasswordTries.h"
 #include "SmsCodes.h"
 
 namespace tolvar::server {
 namespace {
-
-constexpr int kLoginAttempts = 5;
-constexpr std::int64_t kLockSeconds = 15 * 60;
 
 Reply checkMobileNo(EndpointRequest& request) {
     if (findAccountByMobile(request.db, request.param("mobileNo")))
@@ -71,14 +69,12 @@ Reply registUser(EndpointRequest& request) {
             return "TV" + randomFrom("ABCDEFGHJKLMNPQRSTUVWXYZ23456789", 10);
         });
         const std::string shareCode = uniqueValue(request.db, "share_code", [] { return randomDigits(6); });
-        request.db
-            .prepare(
-                "INSERT INTO accounts (mobile_no, user_name, password_hash, share_code, client_side, "
-                "created_at) VALUES (?, ?, ?, ?, ?, ?)")
-            .bindAll(mobileNo, userName, passwordHash, shareCode, request.param("clientSide"), request.now)
-            .run();
-        grantExperienceMoney(request.db, request.db.lastInsertId(), kRegistrationBonusName,
-                             kRegistrationBonus, request.now);
+        const std::int64_t accountId = insertReturningId(
+            request.db,
+            "INSERT INTO accounts (mobile_no, user_name, password_hash, share_code, client_side, "
+            "created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
+            mobileNo, userName, passwordHash, shareCode, request.param("clientSide"), request.now);
+        grantExperienceMoney(request.db, accountId, kRegistrationBonusName, kRegistrationBonus, request.now);
         consumeCode(request.db, mobileNo, "reg");
         transaction.commit();
     }
@@ -90,22 +86,18 @@ Reply registUser(EndpointRequest& request) {
 // Checks a login password with the lock-out rule; the failure text is set when it does not match.
 bool passwordAccepted(EndpointRequest& request, const Account& account, const std::string& password,
                       std::string& failure) {
-    if (account.loginLockedUntil > request.now) {
-        failure = "密码错误次数过多，请15分钟后再试";
+    constexpr const char* kLocked = "密码错误次数过多，请15分钟后再试";
+    if (!takePasswordTry(request.db, PasswordKind::Login, account.id, request.now)) {
+        failure = kLocked;
         return false;
     }
     if (verifyPassword(password, account.passwordHash)) {
-        request.db.prepare("UPDATE accounts SET login_failures = 0 WHERE id = ?").bind(1, account.id).run();
+        passwordMatched(request.db, PasswordKind::Login, account.id, request.now);
         return true;
     }
-    const bool lock = account.loginFailures + 1 >= kLoginAttempts;
-    request.db
-        .prepare(
-            "UPDATE accounts SET login_failures = CASE WHEN ?1 THEN 0 ELSE login_failures + 1 END, "
-            "login_locked_until = CASE WHEN ?1 THEN ?2 ELSE login_locked_until END WHERE id = ?3")
-        .bindAll(lock ? 1 : 0, request.now + kLockSeconds, account.id)
-        .run();
-    failure = lock ? "密码错误次数过多，请15分钟后再试" : "手机号或登录密码错误";
+    failure = passwordFailed(request.db, PasswordKind::Login, account.id, request.now)
+                  ? kLocked
+                  : "手机号或登录密码错误";
     return false;
 }
 

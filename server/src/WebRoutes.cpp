@@ -38,8 +38,10 @@ void installWebRoutes(httplib::Server& server, ServerContext& context, const Web
             context.log().line("WEB POST /llpay/pay bad_request");
             return;
         }
-        const PaymentFields result =
-            simulatePayment(context, context.db(), order, outcome, context.clock().now());
+        const PaymentFields result = retryOnConflict([&] {
+            return simulatePayment(context, *context.connections().lease(), order, outcome,
+                                   context.clock().now());
+        });
         Reply holder;
         response.set_content(writeCheckText(makeObject(holder, {{"ret_flag", result.at("ret_flag")},
                                                                 {"no_order", result.at("no_order")},

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ApiRoutes.h"
+#include "DatabaseAddress.h"
 #include "Endpoints.h"
 #include "Migrations.h"
 #include "Secrets.h"
@@ -19,6 +20,8 @@ namespace {
 
 using namespace tolvar::server;
 
+constexpr std::size_t kPostgresConnections = 16;
+
 bool isSigningKey(const std::string& key) {
     if (key.size() != 30) return false;
     for (const char ch : key)
@@ -26,12 +29,15 @@ bool isSigningKey(const std::string& key) {
     return true;
 }
 
-std::string signingKeyFrom(const ServerOptions& options) {
-    std::string error;
-    const auto settings = tolvar::AppSettings::load(options.settingsFile, &error);
-    const std::string key =
-        settings ? settings->get("signing_key") : tolvar::AppSettings::fromText("").get("signing_key");
-    if (!settings && key.empty()) throw std::runtime_error(error);
+// The settings file, or the environment alone when there is none.
+tolvar::AppSettings loadSettings(const ServerOptions& options, std::string& error) {
+    auto settings = tolvar::AppSettings::load(options.settingsFile, &error);
+    return settings ? *settings : tolvar::AppSettings::fromText("");
+}
+
+std::string signingKeyFrom(const tolvar::AppSettings& settings, const std::string& settingsError) {
+    const std::string key = settings.get("signing_key");
+    if (key.empty() && !settingsError.empty()) throw std::runtime_error(settingsError);
     if (!isSigningKey(key)) throw std::runtime_error("signing_key must be 30 letters and digits");
     // The key committed with the app is public. The listeners are bound to loopback only, so a
     // developer's run may use it when it says it is one.
@@ -43,13 +49,35 @@ std::string signingKeyFrom(const ServerOptions& options) {
     return key;
 }
 
+// --database, else the `database` setting, else the SQLite file in the data folder.
+DatabaseAddress databaseFrom(const ServerOptions& options, const tolvar::AppSettings& settings) {
+    const std::string text = !options.database.empty() ? options.database : settings.get("database");
+    if (text.empty()) return DatabaseAddress::sqliteFile(options.dataDir + "/tolvar.db");
+    auto address = DatabaseAddress::parse(text);
+    if (!address) throw std::runtime_error("the database must be sqlite:PATH or postgresql://...");
+    return *address;
+}
+
 void prepareDataDir(const ServerOptions& options) {
     namespace fs = std::filesystem;
     fs::create_directories(options.dataDir);
     fs::permissions(options.dataDir, fs::perms::owner_all, fs::perm_options::replace);
     if (options.reset)
-        for (const char* name : {"tolvar.db", "tolvar.db-wal", "tolvar.db-shm", "code.key", "provider.key"})
+        for (const char* name : {"code.key", "provider.key"})
             fs::remove(fs::path(options.dataDir) / name);
+}
+
+// Several instances may start together on one database: one migrates and seeds, the others wait.
+void prepareDatabase(const DatabaseAddress& address, bool reset) {
+    auto db = connect(address);
+    StartupLock lock(*db);
+    if (reset) db->eraseAll();
+    migrate(*db);
+    seedIfEmpty(*db);
+}
+
+std::size_t workerCount() {
+    return std::max(32u, 4 * std::thread::hardware_concurrency());
 }
 
 int bindListener(httplib::Server& server, int port) {
@@ -58,21 +86,20 @@ int bindListener(httplib::Server& server, int port) {
 }
 
 std::function<httplib::TaskQueue*()> workerPool() {
-    return [] { return new httplib::ThreadPool(std::max(32u, 4 * std::thread::hardware_concurrency())); };
+    return [] { return new httplib::ThreadPool(workerCount()); };
 }
 
 int run(const ServerOptions& options) {
     // A client that goes away mid-answer must not end the service.
     signal(SIGPIPE, SIG_IGN);
-    const std::string signingKey = signingKeyFrom(options);
+    std::string settingsError;
+    const tolvar::AppSettings settings = loadSettings(options, settingsError);
+    const std::string signingKey = signingKeyFrom(settings, settingsError);
+    const DatabaseAddress database = databaseFrom(options, settings);
     prepareDataDir(options);
     const std::string codeKey = loadOrCreateSecret(options.dataDir + "/code.key");
     const std::string providerKey = loadOrCreateSecret(options.dataDir + "/provider.key");
-    {
-        auto db = Database::open(options.dataDir + "/tolvar.db");
-        migrate(*db);
-        seedIfEmpty(*db);
-    }
+    prepareDatabase(database, options.reset);
     std::string error;
     const auto site = WebSite::load(options.webRoot, error);
     if (!site) throw std::runtime_error(error);
@@ -94,6 +121,10 @@ int run(const ServerOptions& options) {
 
     ServerConfig config;
     config.dataDir = options.dataDir;
+    config.database = database;
+    // A PostgreSQL server serves a bounded number of connections, shared by every instance.
+    config.connectionLimit =
+        database.store == DatabaseAddress::Store::Postgres ? kPostgresConnections : 2 * workerCount();
     config.signingKey = signingKey;
     config.publicApiBase = "https://127.0.0.1:" + std::to_string(apiPort);
     config.publicWebBase = "http://127.0.0.1:" + std::to_string(webPort);
@@ -118,8 +149,9 @@ int run(const ServerOptions& options) {
 
     std::thread apiThread([&] { api.listen_after_bind(); });
     std::thread webThread([&] { web.listen_after_bind(); });
-    context.log().line("tolvar-server ready api=" + context.config().publicApiBase + " web=" +
-                       context.config().publicWebBase + (options.exposeCodes ? " test-hooks=on" : ""));
+    context.log().line("tolvar-server ready api=" + context.config().publicApiBase +
+                       " web=" + context.config().publicWebBase + " database=" + database.display() +
+                       (options.exposeCodes ? " test-hooks=on" : ""));
     int received = 0;
     sigwait(&stopSignals, &received);
     context.log().line("tolvar-server stopping");

@@ -102,5 +102,30 @@ TEST_F(ConcurrencyTest, OneTradePasswordCheckPaysForOneOperation) {
     EXPECT_EQ(accepted.load(), 1);
 }
 
+// Five wrong login passwords lock the login: guesses sent all at once get no more tries between them
+// than guesses sent one after the other (four "wrong password" answers, the fifth locks).
+TEST_F(ConcurrencyTest, ParallelWrongPasswordsShareTheFiveTries) {
+    const TestUser user = registerUser(client(), freshMobile(), "right-pw");
+    std::atomic<int> wrong{0}, locked{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 12; ++t) {
+        threads.emplace_back([&] {
+            ServiceClient own(server());
+            const auto answer =
+                own.get({{"baseUrl", "/user/login.bl"}, {"loginId", user.mobileNo}, {"userPw", "guess-pw"}});
+            const std::string message = answer.text("statusMessage");
+            if (message == "手机号或登录密码错误") ++wrong;
+            if (message == "密码错误次数过多，请15分钟后再试") ++locked;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_LE(wrong.load(), 4);
+    EXPECT_EQ(wrong.load() + locked.load(), 12);
+    const auto afterwards =
+        client().get({{"baseUrl", "/user/login.bl"}, {"loginId", user.mobileNo}, {"userPw", "right-pw"}});
+    EXPECT_EQ(afterwards.text("statusMessage"), "密码错误次数过多，请15分钟后再试");
+}
+
 }  // namespace
 }  // namespace tolvar::testing

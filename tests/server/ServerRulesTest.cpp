@@ -7,6 +7,7 @@
 #include "Migrations.h"
 #include "Money.h"
 #include "RequestAuth.h"
+#include "SqliteDatabase.h"
 #include "net/RequestSigning.h"
 
 namespace tolvar::server {
@@ -113,16 +114,25 @@ TEST_F(TimestampTest, AcceptsOnlyWhatTheAppWrites) {
         EXPECT_FALSE(parseRequestTimestamp(c.ts)) << c.name;
 }
 
-TEST(RequestCheck, ReplayGuardForgetsPairsAfterTheWindow) {
-    ReplayGuard guard(600);
-    EXPECT_TRUE(guard.admit("1", "a", 1000));
-    EXPECT_FALSE(guard.admit("1", "a", 1500));
-    EXPECT_TRUE(guard.admit("2", "a", 1500));
-    EXPECT_TRUE(guard.admit("1", "a", 1601));
+// A timestamp is accepted five minutes either side of the clock; its pair is refused again for that
+// whole time, whether it was sent early or late, plus a minute for clocks of several machines.
+TEST(RequestCheck, ReplayGuardRefusesAPairWhileItsTimeIsAccepted) {
+    auto db = SqliteDatabase::open(":memory:");
+    migrate(*db);
+    ReplayGuard guard(300);
+    EXPECT_TRUE(guard.admit(*db, "1", "a", 1000, 1000));
+    EXPECT_FALSE(guard.admit(*db, "1", "a", 1000, 1299));
+    EXPECT_TRUE(guard.admit(*db, "2", "a", 1000, 1299));
+    EXPECT_TRUE(guard.admit(*db, "1", "b", 1000, 1299));
+    // Sent five minutes ahead of this clock: still refused nearly ten minutes later.
+    EXPECT_TRUE(guard.admit(*db, "3", "c", 1300, 1000));
+    EXPECT_FALSE(guard.admit(*db, "3", "c", 1300, 1590));
+    // Forgotten once out of the window and the margin.
+    EXPECT_TRUE(guard.admit(*db, "1", "a", 1000, 1361));
 }
 
 TEST(Migrations, ApplyOnceAndInOrder) {
-    auto db = Database::open(":memory:");
+    auto db = SqliteDatabase::open(":memory:");
     const std::vector<std::string_view> scripts = {"CREATE TABLE a (x INTEGER);",
                                                    "INSERT INTO a VALUES (7);"};
     migrate(*db, scripts);
@@ -131,11 +141,7 @@ TEST(Migrations, ApplyOnceAndInOrder) {
     ASSERT_TRUE(rows.step());
     EXPECT_EQ(rows.integer(0), 1);
     EXPECT_EQ(rows.integer(1), 7);
-    auto real = Database::open(":memory:");
-    migrate(*real);
-    auto version = real->prepare("PRAGMA user_version");
-    ASSERT_TRUE(version.step());
-    EXPECT_EQ(version.integer(0), static_cast<std::int64_t>(embeddedMigrations().size()));
+    EXPECT_EQ(db->schemaVersion(), 2);
 }
 
 }  // namespace

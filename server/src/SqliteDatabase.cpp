@@ -1,0 +1,163 @@
+#include "SqliteDatabase.h"
+
+#include <vector>
+
+namespace tolvar::server {
+namespace {
+
+// One writer mutex per database file in this process (a memory database has its own).
+std::shared_ptr<std::mutex> writerFor(const std::string& path) {
+    static std::mutex registryMutex;
+    static std::map<std::string, std::weak_ptr<std::mutex>> registry;
+    if (path == ":memory:") return std::make_shared<std::mutex>();
+    std::lock_guard lock(registryMutex);
+    auto& slot = registry[path];
+    auto writer = slot.lock();
+    if (!writer) slot = writer = std::make_shared<std::mutex>();
+    return writer;
+}
+
+}  // namespace
+
+class SqliteDatabase::SqliteStatement final : public PreparedStatement {
+  public:
+    SqliteStatement(sqlite3_stmt* handle, std::mutex& writer)
+        : handle_(handle), writer_(writer), writes_(sqlite3_stmt_readonly(handle) == 0) {}
+    ~SqliteStatement() override { sqlite3_finalize(handle_); }
+
+    void bind(int index, std::int64_t value) override { sqlite3_bind_int64(handle_, index, value); }
+    void bind(int index, std::string_view value) override {
+        sqlite3_bind_text(handle_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    }
+    void bindNull(int index) override { sqlite3_bind_null(handle_, index); }
+
+    bool step() override {
+        // Outside a transaction a writing statement is its own transaction, until it is reset.
+        if (writes_ && !ownTurn_.owns_lock() && sqlite3_get_autocommit(sqlite3_db_handle(handle_)))
+            ownTurn_ = std::unique_lock(writer_);
+        const int result = sqlite3_step(handle_);
+        if (result == SQLITE_ROW) return true;
+        if (result == SQLITE_DONE) return false;
+        throw DatabaseError(std::string("sqlite step: ") + sqlite3_errmsg(sqlite3_db_handle(handle_)));
+    }
+
+    std::int64_t integer(int column) const override { return sqlite3_column_int64(handle_, column); }
+    std::string text(int column) const override {
+        const auto* bytes = sqlite3_column_text(handle_, column);
+        if (!bytes) return {};
+        return std::string(reinterpret_cast<const char*>(bytes),
+                           static_cast<std::size_t>(sqlite3_column_bytes(handle_, column)));
+    }
+    bool isNull(int column) const override { return sqlite3_column_type(handle_, column) == SQLITE_NULL; }
+
+    void reset() override {
+        sqlite3_reset(handle_);
+        sqlite3_clear_bindings(handle_);
+        if (ownTurn_.owns_lock()) ownTurn_.unlock();
+    }
+
+  private:
+    sqlite3_stmt* handle_;
+    std::mutex& writer_;
+    const bool writes_;
+    std::unique_lock<std::mutex> ownTurn_;
+};
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path) {
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+        const std::string reason = handle ? sqlite3_errmsg(handle) : "out of memory";
+        sqlite3_close(handle);
+        throw DatabaseError("cannot open database " + path + ": " + reason);
+    }
+    std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(handle, writerFor(path)));
+    sqlite3_busy_timeout(handle, 10000);
+    db->execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    return db;
+}
+
+SqliteDatabase::SqliteDatabase(sqlite3* handle, std::shared_ptr<std::mutex> writer)
+    : handle_(handle), writer_(std::move(writer)) {}
+
+SqliteDatabase::~SqliteDatabase() {
+    statements_.clear();
+    sqlite3_close(handle_);
+}
+
+Statement SqliteDatabase::prepare(const std::string& sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+            SQLITE_OK)
+            throw DatabaseError(std::string("sqlite prepare: ") + sqlite3_errmsg(handle_));
+        found = statements_.emplace(sql, std::make_unique<SqliteStatement>(statement, *writer_)).first;
+    }
+    found->second->reset();
+    return Statement(*found->second);
+}
+
+void SqliteDatabase::execScript(const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string reason = message ? message : "unknown error";
+        sqlite3_free(message);
+        throw DatabaseError("sqlite exec: " + reason);
+    }
+}
+
+void SqliteDatabase::beginWrite() {
+    transactionTurn_ = std::unique_lock(*writer_);
+    try {
+        execScript("BEGIN IMMEDIATE");
+    } catch (...) {
+        transactionTurn_.unlock();
+        throw;
+    }
+}
+
+void SqliteDatabase::commit() {
+    execScript("COMMIT");
+    transactionTurn_.unlock();
+}
+
+void SqliteDatabase::rollback() {
+    try {
+        execScript("ROLLBACK");
+    } catch (...) {
+        if (transactionTurn_.owns_lock()) transactionTurn_.unlock();
+        throw;
+    }
+    if (transactionTurn_.owns_lock()) transactionTurn_.unlock();
+}
+
+std::int64_t SqliteDatabase::schemaVersion() {
+    auto version = prepare("PRAGMA user_version");
+    return version.step() ? version.integer(0) : 0;
+}
+
+void SqliteDatabase::setSchemaVersion(std::int64_t version) {
+    execScript("PRAGMA user_version = " + std::to_string(version));
+}
+
+void SqliteDatabase::eraseAll() {
+    std::vector<std::string> tables;
+    {
+        auto rows =
+            prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        while (rows.step())
+            tables.push_back(rows.text(0));
+    }
+    statements_.clear();
+    execScript("PRAGMA foreign_keys=OFF");
+    for (const auto& table : tables) {
+        std::string quoted;
+        for (const char ch : table)
+            quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        execScript("DROP TABLE \"" + quoted + "\"");
+    }
+    execScript("PRAGMA user_version = 0; PRAGMA foreign_keys=ON; VACUUM");
+}
+
+}  // namespace tolvar::server

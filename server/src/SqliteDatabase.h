@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Database.h"
+
+namespace tolvar::server {
+
+// The embedded store: one file in WAL mode, any number of connections in one or more processes.
+// Connections of one process to one file take turns to write through a mutex: SQLite's own busy
+// handler would make them sleep in steps of milliseconds instead.
+class SqliteDatabase final : public Database {
+  public:
+    static std::unique_ptr<SqliteDatabase> open(const std::string& path);
+    ~SqliteDatabase() override;
+
+    Statement prepare(const std::string& sql) override;
+    void execScript(const std::string& sql) override;
+    std::int64_t changes() const override { return sqlite3_changes64(handle_); }
+    void beginWrite() override;
+    void commit() override;
+    void rollback() override;
+    std::int64_t schemaVersion() override;
+    void setSchemaVersion(std::int64_t version) override;
+    std::string adaptScript(std::string_view script) const override { return std::string(script); }
+    // BEGIN IMMEDIATE already makes one starting process wait for the other.
+    void lockStartup() override {}
+    void unlockStartup() override {}
+    void eraseAll() override;
+    bool reusable() const override { return sqlite3_get_autocommit(handle_) != 0; }
+
+  private:
+    class SqliteStatement;
+    SqliteDatabase(sqlite3* handle, std::shared_ptr<std::mutex> writer);
+
+    sqlite3* handle_;
+    std::shared_ptr<std::mutex> writer_;
+    std::unique_lock<std::mutex> transactionTurn_;
+    std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> statements_;
+};
+
+}  // namespace tolvar::server
