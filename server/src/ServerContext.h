@@ -14,13 +14,13 @@ namespace tolvar::server {
 
 struct ServerConfig {
     std::string dataDir;
-    DatabaseAddress database;
-    std::size_t connectionLimit = 16;
     std::string signingKey;
     std::string publicApiBase;  // used in addresses the service hands out (payment notification)
     std::string publicWebBase;  // bank logos, contract pages, download page
     std::string latestVersion = "1.0.0";
     bool exposeCodes = false;
+    DatabaseAddress database;
+    std::size_t connectionLimit = 16;
 };
 
 // Codes as the simulated handset received them; kept only when tests asked for them.
