@@ -35,7 +35,8 @@ tolvar::AppSettings loadSettings(const ServerOptions& options, std::string& erro
     return settings ? *settings : tolvar::AppSettings::fromText("");
 }
 
-std::string signingKeyFrom(const tolvar::AppSettings& settings, const std::string& settingsError) {
+std::string signingKeyFrom(const ServerOptions& options, const tolvar::AppSettings& settings,
+                           const std::string& settingsError) {
     const std::string key = settings.get("signing_key");
     if (key.empty() && !settingsError.empty()) throw std::runtime_error(settingsError);
     if (!isSigningKey(key)) throw std::runtime_error("signing_key must be 30 letters and digits");
@@ -94,7 +95,7 @@ int run(const ServerOptions& options) {
     signal(SIGPIPE, SIG_IGN);
     std::string settingsError;
     const tolvar::AppSettings settings = loadSettings(options, settingsError);
-    const std::string signingKey = signingKeyFrom(settings, settingsError);
+    const std::string signingKey = signingKeyFrom(options, settings, settingsError);
     const DatabaseAddress database = databaseFrom(options, settings);
     prepareDataDir(options);
     const std::string codeKey = loadOrCreateSecret(options.dataDir + "/code.key");
