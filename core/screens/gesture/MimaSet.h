@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/app/ZKLayer.h"
+
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
+
+namespace tolvar {
+
+class PatternLayer;
+
+// Sets the gesture lock: the user draws a pattern of four points or more, draws it again to confirm,
+// and the pattern's digest is stored for the signed-in number. Opened with the lock already switched
+// on; leaving before a pattern is stored switches it off again.
+class MimaSet : public ZKLayer {
+  public:
+    static constexpr std::size_t kMinPoints = 4;
+    static constexpr float kStoreDelay = 0.2f;
+
+    static MimaSet* createZK(const engine::Value& arg) { return createScreen<MimaSet>(arg); }
+    ~MimaSet() override;
+    ZKID getZKID() override { return ZKID_MIMA_SET; }
+    bool initZKLayer(const engine::Value& arg) override;
+    void topLeftTouched() override;
+    // The back key leaves like the back arrow once no popup is open.
+    void layerBackPressed() override;
+
+    void patternDrawEnded(const char* pattern);
+    void vibrateTitle();
+
+    bool isConfirming() const { return stage_; }
+    engine::Label* getTitleLabel() const { return title_; }
+    engine::Sprite* getSuccessIcon() const { return successIcon_; }
+    engine::Sprite* getPreviewCircle(int index) const { return circles_[index]; }
+    PatternLayer* getPad() const { return pad_; }
+
+  private:
+    bool addPreview(float y0);
+    void setTitle(const std::string& text, engine::Rgb color);
+    void confirmed(const std::string& pattern);
+    // Back to the first drawing, with the previews empty.
+    void restart();
+    void forgetFirstPattern();
+
+    bool stage_ = false;
+    std::string firstPattern_;
+    std::array<engine::Sprite*, 9> circles_{};
+    engine::Label* title_ = nullptr;
+    engine::Sprite* successIcon_ = nullptr;
+    PatternLayer* pad_ = nullptr;
+};
+
+}  // namespace tolvar
