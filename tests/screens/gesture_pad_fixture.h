@@ -15,6 +15,23 @@
 
 namespace tolvar::gesture_testing {
 
+// The centre of pad point `index` in scene coordinates, for a pad of side L with its lower-left corner
+// at `origin`: column j, row i from the top, the centre is (L/6 + j L/3, L - (L/6 + i L/3)) from the corner.
+inline engine::Vec2 padPoint(engine::Vec2 origin, float side, int index) {
+    const float third = side / 3;
+    const int column = index % 3;
+    const int row = index / 3;
+    return {origin.x + third / 2 + column * third, origin.y + side - (third / 2 + row * third)};
+}
+
+// The finger's path through the points of a pattern string.
+inline std::vector<engine::Vec2> padPath(engine::Vec2 origin, float side, const std::string& pattern) {
+    std::vector<engine::Vec2> path;
+    for (const char digit : pattern)
+        path.push_back(padPoint(origin, side, digit - '0'));
+    return path;
+}
+
 // A plain screen with one pattern pad that notes what the pad reports.
 class PadScreen : public ZKLayer {
   public:
@@ -43,15 +60,7 @@ class PadScreen : public ZKLayer {
 // The navigator on the real assets at 1080 x 1920, showing a PadScreen, driven by the test driver.
 class PadTest : public app_testing::HeadlessAppTest {
   public:
-    // The centre of point `index` in scene coordinates: column j, row i from the top, on a pad of side
-    // L the centre is (L/6 + j L/3, L - (L/6 + i L/3)) from the pad's corner.
-    static engine::Vec2 point(int index) {
-        const float third = PadScreen::kSide / 3;
-        const int column = index % 3;
-        const int row = index / 3;
-        return {PadScreen::kOrigin.x + third / 2 + column * third,
-                PadScreen::kOrigin.y + PadScreen::kSide - (third / 2 + row * third)};
-    }
+    static engine::Vec2 point(int index) { return padPoint(PadScreen::kOrigin, PadScreen::kSide, index); }
 
   protected:
     void SetUp() override {

@@ -32,9 +32,10 @@ class ScreenTest : public app_testing::HeadlessAppTest {
     }
 
     // Boots through the app delegate; on success the manager has the test's settings and `main` is
-    // the navigator.
-    testing_support::Outcome bootApp(engine::Size window = {1080, 1920}) {
+    // the navigator. An empty `dataFolder` gives the app a fresh one.
+    testing_support::Outcome bootApp(engine::Size window = {1080, 1920}, const std::string& dataFolder = "") {
         testing_support::DriverSettings settings = app_testing::headlessSettings(window);
+        settings.dataFolder = dataFolder;
         settings.reportProblem = [](const std::string& problem) { ADD_FAILURE() << problem; };
         settings.typeText = app_testing::typingInto(host);
         startDriver(std::move(settings));

@@ -1,0 +1,192 @@
+#include <string>
+
+#include "core/app/BotBar.h"
+#include "tests/screens/gesture_screen_fixture.h"
+
+namespace tolvar::gesture_testing {
+namespace {
+
+constexpr const char* kPattern = "01258";
+
+class GestureCheckTest : public GestureTest {
+  protected:
+    void draw(const std::string& pattern) {
+        const auto drawn = drawOnCheck(pattern);
+        ASSERT_TRUE(drawn.ok()) << drawn.message();
+    }
+
+    // Signed in with the lock on, on the home screen, then away and back.
+    void lockedOnReturn() {
+        boot();
+        ASSERT_EQ(main->getCurLayerID(), ZKID_HOME);
+        signIn(kPattern);
+        awayAndBack();
+        ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+    }
+
+    // The lock set and the app ended; the next start asks for the pattern after the splash screen.
+    void lockedAtStart() {
+        boot();
+        signIn(kPattern);
+        restart();
+        ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+    }
+
+    void tap(const std::string& text) {
+        const auto tapped = driver->tapText(text);
+        ASSERT_TRUE(tapped.ok()) << tapped.message();
+    }
+};
+
+TEST_F(GestureCheckTest, AfterARestartTheStoredLockIsAskedForAndTheRightPatternOpensHome) {
+    boot();
+    ASSERT_EQ(main->getCurLayerID(), ZKID_HOME);
+    signIn();
+    ASSERT_NE(openSet(), nullptr);
+    ASSERT_TRUE(drawOnSet(kPattern));
+    ASSERT_TRUE(drawOnSet(kPattern));
+    driver->pump(0.5);
+    ASSERT_EQ(main->getCurLayerID(), ZKID_HOME);
+
+    restart();
+    ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back().id, ZKID_MIMA_CHECK);
+    EXPECT_EQ(opened.back().arg.asInt(), 1);
+    EXPECT_TRUE(driver->hasText("欢迎您，138****5678"));
+    EXPECT_FALSE(ZKDATA::isLoginUser()) << "the record waits for the pattern";
+
+    draw(kPattern);
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_EQ(ZKDATA::getUserNm(), kUserNm);
+    EXPECT_TRUE(main->getLayerStack().empty());
+}
+
+TEST_F(GestureCheckTest, ReturningFromTheBackgroundAsksAndTheRightPatternGoesBack) {
+    lockedOnReturn();
+    EXPECT_EQ(opened.back().arg.asInt(), ZKID_HOME);
+    EXPECT_FALSE(main->getBotBar()->isVisible());
+    // A second return while it is shown adds no second check screen.
+    awayAndBack();
+    EXPECT_EQ(main->getLayerStack().size(), 1u);
+
+    draw(kPattern);
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_TRUE(main->getLayerStack().empty());
+    EXPECT_TRUE(ZKDATA::isLoginUser());
+}
+
+TEST_F(GestureCheckTest, FiveWrongPatternsCountDownAndLogOut) {
+    lockedOnReturn();
+    auto* check = current<MimaCheck>();
+    ASSERT_NE(check, nullptr);
+    const engine::Retained<MimaCheck> keep(check);
+    for (const char* left : {"4", "3", "2", "1"}) {
+        draw("0125");
+        EXPECT_TRUE(driver->hasText(std::string("输入错误，您还可以重试") + left + "次"));
+        EXPECT_TRUE(shows(check->getPad()->getPointSprite(5), "img/mima_down_red.png"));
+        driver->pump(0.8);
+        EXPECT_FALSE(check->getPad()->isLocked());
+        ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+    }
+    draw("0125");
+    EXPECT_EQ(check->getMessageLabel()->getString(), "输入错误，您还可以重试0次");
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+    EXPECT_FALSE(ZKDATA::isLoginUser());
+    EXPECT_FALSE(ZKDATA::isMimaOn());
+    // The screens under the check stay; the number keeps its lock for its next login.
+    EXPECT_EQ(main->getLayerStack().size(), 1u);
+    EXPECT_TRUE(mimaEntry(kMobileNo).at("mimaOn").asBool());
+    EXPECT_TRUE(verifyGestureDigest(kPattern, mimaEntry(kMobileNo).at("mimaStr").asString()));
+}
+
+TEST_F(GestureCheckTest, AnyPatternIsComparedWhenChecking) {
+    lockedOnReturn();
+    // One point: the finger stays inside its circle.
+    const engine::Vec2 centre = padPoint(kCheckPadOrigin, kCheckPadSide, 4);
+    ASSERT_TRUE(driver->drag({centre, centre + engine::Vec2{20, 10}}, 0.2));
+    EXPECT_TRUE(driver->hasText("输入错误，您还可以重试4次"));
+}
+
+TEST_F(GestureCheckTest, NothingUnderTheCheckScreenCanBeTouched) {
+    lockedOnReturn();
+    const auto tapped = driver->tapText("Tolvar");
+    ASSERT_FALSE(tapped.ok());
+    EXPECT_NE(tapped.message().find("covered"), std::string::npos) << tapped.message();
+}
+
+TEST_F(GestureCheckTest, AForgottenPatternAtStartLogsOutAndForgetsTheLock) {
+    lockedAtStart();
+    tap("忘记手势密码");
+    EXPECT_TRUE(driver->hasText("忘记手势密码，您需要重新登录"));
+    tap("取消");
+    EXPECT_FALSE(driver->hasText("忘记手势密码，您需要重新登录"));
+    EXPECT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+
+    tap("忘记手势密码");
+    tap("重新登录");
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+    EXPECT_TRUE(main->getLayerStack().empty());
+    EXPECT_FALSE(ZKDATA::isMimaOn());
+    // The forgotten pattern is gone from the gesture file too, so the next login does not ask for it.
+    const engine::ValueMap entry = mimaEntry(kMobileNo);
+    ASSERT_EQ(entry.count("mimaOn"), 1u);
+    EXPECT_FALSE(entry.at("mimaOn").asBool());
+    EXPECT_EQ(entry.at("mimaStr").asString(), "");
+    ZKDATA::setMobileNo(kMobileNo);
+    ZKDATA::setUserNm(kUserNm);
+    ZKDATA::loadMimaInfo();
+    EXPECT_FALSE(ZKDATA::isMimaOn());
+}
+
+TEST_F(GestureCheckTest, AnotherAccountOnReturnLogsOutAndReplacesTheCheck) {
+    lockedOnReturn();
+    tap("用其他账号登录");
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+    EXPECT_EQ(main->getLayerStack().size(), 1u);
+    EXPECT_FALSE(ZKDATA::isLoginUser());
+    EXPECT_TRUE(mimaEntry(kMobileNo).at("mimaOn").asBool()) << "kept for the next login";
+}
+
+TEST_F(GestureCheckTest, AnotherAccountAtStartShowsTheLoginAlone) {
+    lockedAtStart();
+    tap("用其他账号登录");
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+    EXPECT_TRUE(main->getLayerStack().empty());
+}
+
+TEST_F(GestureCheckTest, ALockOfAnotherNumberOnTheDeviceIsNotAskedFor) {
+    boot();
+    // Someone else locked the app on this device earlier, then logged out.
+    ZKDATA::setMobileNo("13900001111");
+    ZKDATA::setUserNm("李四");
+    ZKDATA::setMimaOn(true);
+    ZKDATA::setMimaStr(makeGestureDigest("678", 1));
+    ZKDATA::saveMimaInfo();
+    ZKDATA::doLogout();
+    signIn();
+    ZKDATA::loadMimaInfo();
+
+    restart();
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_EQ(ZKDATA::getUserNm(), kUserNm);
+    awayAndBack();
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_TRUE(mimaEntry("13900001111").at("mimaOn").asBool());
+}
+
+TEST(GestureGreetingTest, TheMiddleOfTheNumberIsHidden) {
+    EXPECT_EQ(MimaCheck::maskedMobileNo("13812345678"), "138****5678");
+    EXPECT_EQ(MimaCheck::maskedMobileNo("1381234"), "138****");
+    EXPECT_EQ(MimaCheck::maskedMobileNo("138"), "138");
+    EXPECT_EQ(MimaCheck::maskedMobileNo(""), "");
+}
+
+}  // namespace
+}  // namespace tolvar::gesture_testing
