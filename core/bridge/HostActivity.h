@@ -32,7 +32,8 @@ class HostActivity {
     virtual void showUmengFeedback() = 0;
     // The installed version name, dotted decimals such as "1.2.3".
     virtual std::string getVersionInfo() = 0;
-    // Downloads and installs the version found at `url`.
+    // Downloads and installs the version found at `url`, an address on the service's own sites; the
+    // package is installed only when it is signed as the installed app is.
     virtual void doUpgradeApp(const std::string& url) = 0;
     // Runs the payment sheet with the seventeen order fields, in the order of the payment order table;
     // when the sheet ends the host reports the result to ZKManager::lianLianReceived once.

@@ -100,22 +100,33 @@ TEST_F(AboutUsTest, ANewerVersionDressesTheVersionRowAndOffersTheUpgrade) {
 }
 
 TEST_F(AboutUsTest, TheUpgradeGoesToTheServicesDownloadAddress) {
-    openAbout();
-    answerVersion(versionBody("1.3.0"));
-    EXPECT_EQ(screen()->getDownloadAddress(), kDownLink);
-    tap("立刻升级");
-    EXPECT_EQ(host->callsOf("doUpgradeApp"), (std::vector<Call>{{"doUpgradeApp", {kDownLink}}}));
-    EXPECT_EQ(main->getMsgBox(), nullptr);
+    const std::string onTheApi = std::string(app_testing::kTestApiBase) + "/download/tolvar.apk";
+    for (const std::string& downLink : {std::string(kDownLink), onTheApi}) {
+        openAbout();
+        answerVersion(versionBody("1.3.0", downLink));
+        EXPECT_EQ(screen()->getDownloadAddress(), downLink);
+        tap("立刻升级");
+        EXPECT_EQ(host->callsOf("doUpgradeApp"), (std::vector<Call>{{"doUpgradeApp", {downLink}}}));
+        EXPECT_EQ(main->getMsgBox(), nullptr);
+        tapBackArrow();
+        settle();
+    }
 }
 
 TEST_F(AboutUsTest, LaterOrWithoutAnAddressNothingIsDownloaded) {
     struct Case {
-        const char* downLink;
+        std::string downLink;
         const char* button;
     };
-    const Case cases[] = {{kDownLink, "暂不"}, {"", "立刻升级"}};
+    const Case cases[] = {
+        {kDownLink, "暂不"},
+        {"", "立刻升级"},
+        {"http://elsewhere.test/tolvar.apk", "立刻升级"},
+        {"http://web.test.elsewhere.test/tolvar.apk", "立刻升级"},
+        {"http://web.test", "立刻升级"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.downLink + " " + c.button);
         openAbout();
         answerVersion(versionBody("1.3.0", c.downLink));
         tap(c.button);

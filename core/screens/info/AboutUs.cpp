@@ -9,6 +9,7 @@
 #include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/widgets/ZKMsgBox.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -24,6 +25,16 @@ constexpr const char* kCompany =
 
 // Parts of a version name beyond any real version are held here, so that a code cannot overflow.
 constexpr long kLargestPart = 99999;
+
+// The host installs what it downloads, so only the service's own sites may name the package.
+bool isServiceAddress(const std::string& url) {
+    for (const std::string& base : {webBase(), apiBase()}) {
+        if (!base.empty() && url.size() > base.size() + 1 && url.compare(0, base.size(), base) == 0 &&
+            url[base.size()] == '/')
+            return true;
+    }
+    return false;
+}
 
 float rowHeight() {
     return 170 * SCALE;
@@ -187,7 +198,12 @@ void AboutUs::showUpgradeMsg() {
 }
 
 void AboutUs::verMsgBoxCallback(int button) {
-    if (button == ZKMsgBox::kOkCode && !downLink_.empty()) ZKUtils::doUpgradeApp(downLink_);
+    if (button != ZKMsgBox::kOkCode || downLink_.empty()) return;
+    if (!isServiceAddress(downLink_)) {
+        engine::logLine("upgrade refused: the download address is not the service's");
+        return;
+    }
+    ZKUtils::doUpgradeApp(downLink_);
 }
 
 void AboutUs::btnTouched(engine::Widget* widget, engine::TouchPhase type) {
