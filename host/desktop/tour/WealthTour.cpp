@@ -45,12 +45,69 @@ testing_support::Outcome reachMine(testing_support::AppDriver& driver) {
     return driver.expectText("128.36");
 }
 
+// `count` movements, newest first, numbered from `first`: purchases, some with experience money, and
+// top-ups, one still pending.
+std::string tradesAnswer(int count, int first) {
+    std::string body = "[";
+    for (int i = first; i < first + count; ++i) {
+        if (i > first) body += ",";
+        const bool topUp = i % 3 == 1;
+        const std::string day = std::to_string(10 + (40 - i) % 20);
+        body += std::string(R"({"tradeType":")") + (topUp ? "充值" : "买入90天产品") +
+                R"(","tradeTime":"2026-12-)" + day + R"( 10:)" + std::to_string(10 + i % 50) +
+                R"(:00","tradeAmt":")" +
+                (topUp ? "+" + std::to_string(500 + i * 100) + ".00"
+                       : "-" + std::to_string(1000 + i * 100) + ".00") +
+                R"(","tradeStatus":")" + (i == 4 ? "处理中" : "") + R"(","isRed":")" +
+                (i % 5 == 0 ? "Y" : "N") + R"("})";
+    }
+    return unsigned_(body + "]");
+}
+
+testing_support::Outcome reachTradeRecord(testing_support::AppDriver& driver) {
+    if (auto home = reachHome(driver); !home) return home;
+    signIn();
+    tolvar::ZKManager::getInstance()->getZKMain()->pushLayer(tolvar::ZKID_TRADE_RECORD, engine::Value::null(),
+                                                             false);
+    driver.pump(kSlide);
+    if (auto answered = driver.answer("/user/tradeList.bl", 200, tradesAnswer(10, 0)); !answered)
+        return answered;
+    driver.pump(kSettled);
+    return driver.expectText("全部产品");
+}
+
+// Pulls the list up from the lower part of the screen by `design` pixels and lets it settle.
+testing_support::Outcome pullUp(testing_support::AppDriver& driver, float design) {
+    const engine::Vec2 from = driver.designPoint(540, 1700);
+    const float scale = driver.windowSize().width / 1080.0f;
+    auto dragged = driver.drag(from, from + engine::Vec2(0, design * scale), 0.4);
+    driver.pump(1);
+    return dragged;
+}
+
+// Two pages loaded and a third asked for that brought nothing: the list's end says so.
+testing_support::Outcome reachTradeRecordEnd(testing_support::AppDriver& driver) {
+    if (auto first = reachTradeRecord(driver); !first) return first;
+    if (auto pulled = pullUp(driver, 1500); !pulled) return pulled;
+    if (auto pulled = pullUp(driver, 500); !pulled) return pulled;
+    if (auto answered = driver.answer("/user/tradeList.bl", 200, tradesAnswer(3, 10)); !answered)
+        return answered;
+    driver.pump(kSlide);
+    if (auto pulled = pullUp(driver, 600); !pulled) return pulled;
+    if (auto pulled = pullUp(driver, 500); !pulled) return pulled;
+    if (auto answered = driver.answer("/user/tradeList.bl", 200, unsigned_("[]")); !answered) return answered;
+    driver.pump(1);
+    return driver.expectText("加载完成");
+}
+
 }  // namespace
 
 std::vector<TourScreen> wealthTourScreens() {
     return {
         {"mine", tolvar::ZKID_MINE, "ZKMine", reachMine},
         {"mine-720x1280", tolvar::ZKID_MINE, "ZKMine", reachMine, {720, 1280}},
+        {"trade-record", tolvar::ZKID_TRADE_RECORD, "TradeRecord", reachTradeRecord},
+        {"trade-record-end", tolvar::ZKID_TRADE_RECORD, "TradeRecord", reachTradeRecordEnd},
     };
 }
 
