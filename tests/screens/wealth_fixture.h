@@ -115,3 +115,40 @@ class WealthTest : public screen_testing::ScreenTest {
 };
 
 }  // namespace tolvar::wealth_testing
+
+namespace tolvar::wealth_testing {
+
+inline constexpr const char* kTradeListPath = "/user/tradeList.bl";
+inline constexpr const char* kBalanceListPath = "/user/accountTradeList.bl";
+
+// One movement as the service lists it.
+struct Trade {
+    std::string type = "买入90天产品";
+    std::string time = "2026-12-20 10:00:00";
+    std::string amount = "-1000.00";
+    std::string status = "";
+    std::string isRed = "N";
+};
+
+inline std::string tradesJson(const std::vector<Trade>& trades) {
+    std::string json = "[";
+    for (const Trade& t : trades) {
+        if (json.size() > 1) json += ",";
+        json += R"({"tradeType":")" + t.type + R"(","tradeTime":")" + t.time + R"(","tradeAmt":")" +
+                t.amount + R"(","tradeStatus":")" + t.status + R"(","isRed":")" + t.isRed + R"("})";
+    }
+    return json + "]";
+}
+
+// `count` purchases told apart by their amounts: -<first>.00, -<first + 1>.00, ...
+inline std::vector<Trade> numberedTrades(int count, int first = 1) {
+    std::vector<Trade> trades;
+    for (int i = 0; i < count; ++i) {
+        Trade t;
+        t.amount = "-" + std::to_string(first + i) + ".00";
+        trades.push_back(t);
+    }
+    return trades;
+}
+
+}  // namespace tolvar::wealth_testing
