@@ -81,7 +81,8 @@ PageRequest readPage(EndpointRequest& request, const std::string& allowedKinds) 
     return page;
 }
 
-// One page of movements, newest first. The balance list shows cash changes, the trade list trades.
+// One page of movements, newest first. The balance list shows cash changes; the trade list every
+// movement (top-ups and withdrawals too), its operation filter choosing purchases or redemptions.
 Reply movementPage(EndpointRequest& request, bool trades) {
     const Account account = requireSession(request);
     const PageRequest page = readPage(request, trades ? "BR" : "CTBRF");
@@ -89,7 +90,7 @@ Reply movementPage(EndpointRequest& request, bool trades) {
         "SELECT title, created_at, cash_cents, trade_cents, status, is_red FROM movements "
         "WHERE account_id = ?1 AND (?2 = '' OR kind = ?2) AND (?3 = 0 OR created_at >= ?3) "
         "AND (?4 = 0 OR period = ?4) "
-        "AND ((?5 = 1 AND kind IN ('B', 'R')) OR (?5 = 0 AND cash_cents <> 0)) "
+        "AND (?5 = 1 OR cash_cents <> 0) "
         "ORDER BY created_at DESC, id DESC LIMIT ?6 OFFSET ?7");
     rows.bindAll(account.id, page.kind, page.since, page.period, trades ? 1 : 0, page.size, page.offset);
     Reply reply = Reply::array();

@@ -111,9 +111,12 @@ TEST_F(MoneyTest, PurchaseWithExperienceMoneyUsesTheTierOfTheWholeAmount) {
     EXPECT_STREQ(holdings.body[0]["surplusDays"].GetString(), "91");
 
     const auto trades = page(user, "/user/tradeList.bl");
-    ASSERT_EQ(trades.body.Size(), 1u);
+    ASSERT_EQ(trades.body.Size(), 2u) << "the purchase, then the top-up before it";
     EXPECT_STREQ(trades.body[0]["tradeAmt"].GetString(), "-30000.00");
     EXPECT_STREQ(trades.body[0]["isRed"].GetString(), "Y");
+    EXPECT_STREQ(trades.body[1]["tradeType"].GetString(), "充值");
+    EXPECT_STREQ(trades.body[1]["tradeAmt"].GetString(), "+30000.00");
+    EXPECT_EQ(page(user, "/user/tradeList.bl", {{"operType", "B"}}).body.Size(), 1u);
 }
 
 TEST_F(MoneyTest, PurchaseMayNotLeaveLessThanTheMinimumForSale) {
@@ -333,7 +336,8 @@ TEST_F(MoneyTest, ListsArePagedNewestFirst) {
     secondParams["pageSize"] = "10";
     const auto second = client().get(secondParams);
     EXPECT_EQ(first.body.Size(), 10u);
-    EXPECT_EQ(second.body.Size(), 2u);
+    ASSERT_EQ(second.body.Size(), 3u) << "two purchases and the top-up";
+    EXPECT_STREQ(second.body[2]["tradeType"].GetString(), "充值");
     EXPECT_EQ(page(user, "/user/tradeList.bl", {{"prod", "180"}}).body.Size(), 10u);
     EXPECT_EQ(page(user, "/user/tradeList.bl", {{"prod", "90"}}).body.Size(), 0u);
     EXPECT_EQ(page(user, "/user/tradeList.bl", {{"operType", "R"}}).body.Size(), 0u);
