@@ -23,6 +23,13 @@ std::string uniqueValue(Database& db, const std::string& column, const std::func
     }
 }
 
+// The user name that, with the mobile number, makes a session; each login and registration hands out
+// a new one, and the one before stops working.
+std::string newSessionName(Database& db) {
+    return uniqueValue(db, "user_name",
+                       [] { return "TV" + randomFrom("ABCDEFGHJKLMNPQRSTUVWXYZ23456789", 10); });
+}
+
 void addUserMembers(Reply& reply, Database& db, const Account& account) {
     std::string serviceCode;
     if (account.adviserId != 0) {
@@ -65,9 +72,7 @@ Reply registUser(EndpointRequest& request) {
         WriteTransaction transaction(request.db);
         if (findAccountByMobile(request.db, mobileNo))
             return Reply::status("regist_mobileno_registered", "该手机号码已注册，请直接登录");
-        const std::string userName = uniqueValue(request.db, "user_name", [] {
-            return "TV" + randomFrom("ABCDEFGHJKLMNPQRSTUVWXYZ23456789", 10);
-        });
+        const std::string userName = newSessionName(request.db);
         const std::string shareCode = uniqueValue(request.db, "share_code", [] { return randomDigits(6); });
         const std::int64_t accountId = insertReturningId(
             request.db,
@@ -107,8 +112,15 @@ Reply login(EndpointRequest& request) {
     std::string failure;
     if (!passwordAccepted(request, *account, request.param("userPw"), failure))
         return Reply::status("login_fail", failure);
+    {
+        WriteTransaction transaction(request.db);
+        request.db.prepare("UPDATE accounts SET user_name = ? WHERE id = ?")
+            .bindAll(newSessionName(request.db), account->id)
+            .run();
+        transaction.commit();
+    }
     Reply reply = Reply::status("login_success", "登录成功");
-    addUserMembers(reply, request.db, *account);
+    addUserMembers(reply, request.db, *findAccountById(request.db, account->id));
     return reply;
 }
 

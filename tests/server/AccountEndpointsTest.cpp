@@ -121,7 +121,16 @@ TEST_F(AccountTest, LoginReturnsTheUserRecordAndLocksAfterFiveWrongPasswords) {
     for (const char* member : {"mobileNo", "userNm", "userIdcardNo", "inviteCode", "shareCode", "hasTradePw",
                                "bindBankCardYn", "userRealName"})
         EXPECT_TRUE(ok.body.HasMember(member)) << member;
-    EXPECT_EQ(ok.text("userNm"), user.userName);
+    // Each login hands out a new session name; the one before stops working.
+    const std::string fresh = ok.text("userNm");
+    EXPECT_NE(fresh, user.userName);
+    EXPECT_EQ(fresh.size(), user.userName.size());
+    TestUser loggedIn = user;
+    loggedIn.userName = fresh;
+    EXPECT_EQ(client().get(sessionParams(loggedIn, "/user/accountInfo.bl")).code, 101);
+    const auto stale = client().get(sessionParams(user, "/user/accountInfo.bl"));
+    EXPECT_EQ(stale.code, 102);
+    EXPECT_EQ(stale.text("errorMsg"), "登录状态已失效，请重新登录");
     EXPECT_EQ(ok.text("hasTradePw"), "N");
     EXPECT_EQ(ok.text("bindBankCardYn"), "N");
 

@@ -48,7 +48,8 @@ TEST_F(JourneyTest, RegistrationToPurchase) {
     const auto login =
         app.get({{"baseUrl", "/user/login.bl"}, {"loginId", mobile}, {"userPw", "journey-pw"}});
     ASSERT_EQ(login.text("statusCode"), "login_success");
-    EXPECT_EQ(login.text("userNm"), user.userName);
+    EXPECT_NE(login.text("userNm"), user.userName) << "a login starts a new session";
+    user.userName = login.text("userNm");
 
     // Top up 5,000 through the payment provider.
     user.realName = "陈一";
