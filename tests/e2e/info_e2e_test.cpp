@@ -55,6 +55,8 @@ class InfoEndToEndTest : public ::testing::Test {
         app.logIn(user.mobileNo, user.password);
         EXPECT_TRUE(app.untilScreen(ZKID_HOME));
         EXPECT_TRUE(ZKDATA::isLoginUser());
+        // The login started a new session, whose name the app now holds.
+        user.userName = ZKDATA::getUserNm();
         return user;
     }
 
