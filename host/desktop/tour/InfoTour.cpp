@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/bridge/ZKUtils.h"
+#include "core/data/ZKDATA.h"
 #include "core/net/ZKEndpoints.h"
 #include "host/desktop/tour/TourPages.h"
 #include "host/desktop/tour/TourSteps.h"
@@ -35,9 +36,10 @@ testing_support::Outcome reachAboutNewVersion(testing_support::AppDriver& driver
     return reachAbout(driver, "9.9.9", "立刻升级");
 }
 
-// The simulator's share sheet, opened by the about screen's "推荐给好友".
+// The simulator's share sheet, opened by the about screen's "推荐给好友" of a user with a share code.
 testing_support::Outcome reachShareSheet(testing_support::AppDriver& driver) {
     if (auto about = reachAboutLatest(driver); !about) return about;
+    tolvar::ZKDATA::setShareCode("654321");
     if (auto tapped = driver.tapText("推荐给好友"); !tapped) return tapped;
     driver.pumpFrames(2);
     return driver.expectText("分享到");
