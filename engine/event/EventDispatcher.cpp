@@ -78,6 +78,13 @@ void EventDispatcher::removeListenersForNode(const Node* node) {
         unregister(l.get());
 }
 
+std::size_t EventDispatcher::customListenerCount(const std::string& eventName) const {
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(), [&](const auto& l) {
+        return l->kind() == Event::Kind::Custom &&
+               static_cast<const CustomEventListener*>(l.get())->getEventName() == eventName;
+    }));
+}
+
 void EventDispatcher::removeCustomListeners(const std::string& eventName) {
     std::vector<Retained<EventListener>> removed;
     std::erase_if(listeners_, [&](const Retained<EventListener>& l) {

@@ -48,6 +48,8 @@ class EventDispatcher {
 
     bool isDispatching() const { return depth_ > 0; }
     std::size_t listenerCount() const { return listeners_.size(); }
+    // The registered listeners for the custom events called `eventName`.
+    std::size_t customListenerCount(const std::string& eventName) const;
     // Forgets every listener and every touch in progress.
     void reset();
 
