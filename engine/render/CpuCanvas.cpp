@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
+#include "engine/render/PixelWord.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -16,7 +18,7 @@ constexpr int kSmallestBand = 16;
 
 std::uint32_t premultiplied(Rgba c) {
     const auto times = [a = c.a](std::uint32_t v) { return (v * a + 127) / 255; };
-    return static_cast<std::uint32_t>(c.a) << 24 | times(c.r) << 16 | times(c.g) << 8 | times(c.b);
+    return PixelWord::pack(times(c.r), times(c.g), times(c.b), c.a);
 }
 
 std::uint32_t packed(Rgba c) {
@@ -99,8 +101,7 @@ void CpuCanvas::resize(int width, int height) {
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     for (int i = 0; i < workers_.threads(); ++i)
-        targets_.push_back(
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4));
+        targets_.push_back(pixman_image_create_bits(kPixelFormat, width, height, pixels_.data(), width * 4));
     // Nothing shown yet: the next frame is drawn whole.
     shown_.clear();
 }
@@ -115,6 +116,8 @@ void CpuCanvas::beginFrame(int width, int height, Rgba clear) {
     cleared.bounds = clip();
     cleared.replaces = true;
     cleared.color = premultiplied(clear);
+    // Drawing over an opaque colour keeps every pixel opaque.
+    opaque_ = clear.a == 255;
     recording_.add(cleared);
 }
 
@@ -224,7 +227,7 @@ void CpuCanvas::drawTransformed(const TexturedQuad& quad, const Transform& toWor
         transform.matrix[1][i] = pixman_double_to_fixed(m.m[3 + i]);
     }
     pixman_image_t* view =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, image->width, image->height,
+        pixman_image_create_bits(kPixelFormat, image->width, image->height,
                                  const_cast<std::uint32_t*>(image->pixels.data()), image->width * 4);
     if (view == nullptr) return;
     pixman_image_set_transform(view, &transform);
@@ -331,11 +334,11 @@ Rect CpuCanvas::currentClip() const {
 Rgba CpuCanvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
     const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x];
-    const std::uint32_t a = p >> 24;
+    const std::uint32_t a = PixelWord::alpha(p);
     const auto straight = [a](std::uint32_t v) {
         return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (v * 255 + a / 2) / a));
     };
-    return {straight((p >> 16) & 0xff), straight((p >> 8) & 0xff), straight(p & 0xff),
+    return {straight(PixelWord::red(p)), straight(PixelWord::green(p)), straight(PixelWord::blue(p)),
             static_cast<std::uint8_t>(a)};
 }
 
@@ -344,6 +347,11 @@ FrameImage CpuCanvas::readFrame() const {
     image.width = width_;
     image.height = height_;
     image.rgba.resize(pixels_.size() * 4);
+    if (opaque_ && std::endian::native == std::endian::little) {
+        // Opaque words are their straight colours, already in R, G, B, A byte order.
+        std::memcpy(image.rgba.data(), pixels_.data(), image.rgba.size());
+        return image;
+    }
     std::uint8_t* out = image.rgba.data();
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x, out += 4) {

@@ -45,9 +45,11 @@ class CpuCanvas : public Canvas {
     int width() const { return width_; }
     int height() const { return height_; }
     int threads() const { return workers_.threads(); }
-    // Premultiplied 0xAARRGGBB, `width` pixels a row.
+    // Premultiplied pixel words (PixelWord.h), `width` pixels a row.
     const std::uint32_t* pixels() const { return pixels_.data(); }
     FrameImage readFrame() const;
+    // Every pixel has full alpha (the frame started from an opaque colour).
+    bool isOpaque() const { return opaque_; }
     Rgba pixel(int x, int y) const;
     std::size_t preparedTextureCount() const { return images_.textureCount(); }
     const PreparedImages& preparedImages() const { return images_; }
@@ -68,6 +70,7 @@ class CpuCanvas : public Canvas {
     DrawList recording_;
     DrawList shown_;
     bool damageTracking_ = false;
+    bool opaque_ = true;
     std::vector<Rect> clips_;
     std::vector<PixelBox> clipBoxes_;
 };

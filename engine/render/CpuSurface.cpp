@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <bit>
+
 #include "engine/base/Log.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
@@ -55,11 +57,18 @@ bool CpuSurface::followWindowSize() {
     if (stream_ != nullptr) SDL_DestroyTexture(stream_);
     width_ = width;
     height_ = height;
-    // The compositor's premultiplied 0xAARRGGBB words; every frame is opaque, so no blending.
+    // The compositor's pixel words as they are; frames are opaque, so no blending.
     stream_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (stream_ != nullptr) SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_NONE);
     return stream_ != nullptr;
+}
+
+bool CpuSurface::saveScreenshot(const std::string& path) const {
+    if (!canvas_.isOpaque() || std::endian::native != std::endian::little)
+        return RenderSurface::saveScreenshot(path);
+    return saveRgbaPng(reinterpret_cast<const std::uint8_t*>(canvas_.pixels()), canvas_.width(),
+                       canvas_.height(), path);
 }
 
 std::string CpuSurface::description() const {

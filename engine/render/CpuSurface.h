@@ -25,12 +25,14 @@ class CpuSurface final : public RenderSurface {
     void draw(Node& root) override;
     FrameImage readFrame() const override { return canvas_.readFrame(); }
     Rgba readPixel(int x, int y) const override { return canvas_.pixel(x, y); }
+    // Straight from the frame when it is already in PNG's byte order.
+    bool saveScreenshot(const std::string& path) const override;
     std::string description() const override;
     std::size_t uploadedTextureCount() const override { return canvas_.preparedTextureCount(); }
 
     // Redraws only where the scene's drawing changed (on by default); the pixels stay the same.
     void setDamageTracking(bool on) { canvas_.setDamageTracking(on); }
-    // Brings the streaming ARGB8888 texture of the frame's size that shows this surface up to date:
+    // Brings the streaming ABGR8888 texture of the frame's size that shows this surface up to date:
     // only the rows that changed since the last copy (frames drawn in between for screenshots count).
     void copyChangedRows(SDL_Texture* texture);
     // The pixels the last draw changed.

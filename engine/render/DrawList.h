@@ -32,7 +32,7 @@ struct DrawCommand {
     bool replaces = false;
     std::uint8_t opacity = 255;
     int x = 0, y = 0;
-    std::uint32_t color = 0;  // premultiplied 0xAARRGGBB
+    std::uint32_t color = 0;  // a premultiplied pixel word
     Point points[4];
     const PreparedImage* image = nullptr;
     pixman_image_t* source = nullptr;

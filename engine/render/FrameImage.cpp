@@ -17,9 +17,13 @@ Rgba FrameImage::pixel(int x, int y) const {
 }
 
 bool FrameImage::savePng(const std::string& path) const {
-    if (empty()) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width,
-                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    return !empty() && saveRgbaPng(rgba.data(), width, height, path);
+}
+
+bool saveRgbaPng(const std::uint8_t* rgba, int width, int height, const std::string& path) {
+    if (rgba == nullptr || width <= 0 || height <= 0) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height,
+                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return false;
     const std::string temporary = path + ".tmp";
     const bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;

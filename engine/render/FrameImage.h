@@ -21,4 +21,7 @@ struct FrameImage {
     bool savePng(const std::string& path) const;
 };
 
+// Writes `height` rows of `width` R, G, B, A pixels, top-down, as a PNG through a temporary file.
+bool saveRgbaPng(const std::uint8_t* rgba, int width, int height, const std::string& path);
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/render/PixelWord.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -35,18 +36,36 @@ std::vector<std::uint32_t> tintedRegion(const SDL_Surface& surface, int x0, int 
             const std::uint32_t r = scaleByte(scaleByte(p[0], tr), a);
             const std::uint32_t g = scaleByte(scaleByte(p[1], tg), a);
             const std::uint32_t b = scaleByte(scaleByte(p[2], tb), a);
-            *to++ = a << 24 | r << 16 | g << 8 | b;
+            *to++ = PixelWord::pack(r, g, b, a);
         }
     }
     return out;
 }
 
+// pixman takes a solid colour as 16-bit channels, premultiplied.
+const pixman_color_t& pixmanColorOf(std::uint32_t premultiplied) {
+    thread_local pixman_color_t color;
+    const auto widen = [](std::uint32_t channel) { return static_cast<std::uint16_t>(channel * 0x101); };
+    color = {widen(PixelWord::red(premultiplied)), widen(PixelWord::green(premultiplied)),
+             widen(PixelWord::blue(premultiplied)), widen(PixelWord::alpha(premultiplied))};
+    return color;
+}
+
 bool everyPixelOpaque(const std::vector<std::uint32_t>& pixels) {
-    return std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xff; });
+    return std::all_of(pixels.begin(), pixels.end(),
+                       [](std::uint32_t p) { return PixelWord::alpha(p) == 0xff; });
 }
 
 pixman_image_t* imageOver(std::vector<std::uint32_t>& pixels, int width, int height) {
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4);
+    return pixman_image_create_bits(kPixelFormat, width, height, pixels.data(), width * 4);
+}
+
+// The texels bilinear sampling reads for output pixels 0..count-1 spread over [start, start + length),
+// kept inside [low, high).
+void sampledTexels(double start, double length, int count, int low, int high, int& first, int& last) {
+    const double step = length / count;
+    first = std::max(low, static_cast<int>(std::floor(start + step / 2 - 0.5)));
+    last = std::min(high - 1, static_cast<int>(std::floor(start + length - step / 2 - 0.5)) + 1);
 }
 
 template <typename T>
@@ -58,7 +77,7 @@ void mix(std::size_t& seed, T value) {
 
 void settleForThreads(pixman_image_t* image) {
     thread_local std::uint32_t scratchPixel = 0;
-    thread_local pixman_image_t* scratch = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &scratchPixel, 4);
+    thread_local pixman_image_t* scratch = pixman_image_create_bits(kPixelFormat, 1, 1, &scratchPixel, 4);
     pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, scratch, 0, 0, 0, 0, 0, 0, 1, 1);
 }
 
@@ -120,6 +139,16 @@ const PreparedImage* PreparedImages::get(const Texture& texture, const PreparedI
         const int rx0 = std::max(sx0 - 1, 0), ry0 = std::max(sy0 - 1, 0);
         const int rx1 = std::min(sx1 + 1, texture.width()), ry1 = std::min(sy1 + 1, texture.height());
         std::vector<std::uint32_t> region = tintedRegion(*surface, rx0, ry0, rx1, ry1, key.tint);
+        int fx = 0, lx = 0, fy = 0, ly = 0;
+        sampledTexels(key.sourceX, key.sourceWidth, key.width, rx0, rx1, fx, lx);
+        sampledTexels(key.sourceY, key.sourceHeight, key.height, ry0, ry1, fy, ly);
+        const std::size_t stride = static_cast<std::size_t>(rx1 - rx0);
+        const std::uint32_t first = region[(fy - ry0) * stride + (fx - rx0)];
+        bool uniform = true;
+        for (int y = fy; y <= ly && uniform; ++y)
+            for (int x = fx; x <= lx && uniform; ++x)
+                uniform = region[(y - ry0) * stride + (x - rx0)] == first;
+        if (uniform) return keep(key, std::move(prepared), first);
         pixman_image_t* source = imageOver(region, rx1 - rx0, ry1 - ry0);
         const double scaleX = key.sourceWidth / key.width, scaleY = key.sourceHeight / key.height;
         const double startX = key.sourceX - rx0, startY = key.sourceY - ry0;
@@ -144,6 +173,18 @@ const PreparedImage* PreparedImages::get(const Texture& texture, const PreparedI
     }
     prepared->opaque = everyPixelOpaque(prepared->pixels);
     prepared->image = imageOver(prepared->pixels, prepared->width, prepared->height);
+    return keep(key, std::move(prepared), std::nullopt);
+}
+
+const PreparedImage* PreparedImages::keep(const PreparedImageKey& key,
+                                          std::unique_ptr<PreparedImage> prepared,
+                                          std::optional<std::uint32_t> solidColor) {
+    if (solidColor) {
+        prepared->width = key.width;
+        prepared->height = key.height;
+        prepared->opaque = PixelWord::alpha(*solidColor) == 0xff;
+        prepared->image = pixman_image_create_solid_fill(&pixmanColorOf(*solidColor));
+    }
     if (prepared->image == nullptr) return nullptr;
     settleForThreads(prepared->image);
     prepared->serial = nextSerial_++;
@@ -154,11 +195,7 @@ const PreparedImage* PreparedImages::get(const Texture& texture, const PreparedI
 
 pixman_image_t* PreparedImages::solid(std::uint32_t premultiplied) {
     if (auto it = solids_.find(premultiplied); it != solids_.end()) return it->second;
-    const auto widen = [premultiplied](int shift) {
-        return static_cast<std::uint16_t>(((premultiplied >> shift) & 0xff) * 0x101);
-    };
-    const pixman_color_t color{widen(16), widen(8), widen(0), widen(24)};
-    pixman_image_t* image = pixman_image_create_solid_fill(&color);
+    pixman_image_t* image = pixman_image_create_solid_fill(&pixmanColorOf(premultiplied));
     settleForThreads(image);
     solids_.emplace(premultiplied, image);
     return image;

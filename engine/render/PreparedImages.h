@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +24,9 @@ struct PreparedImageKey {
     bool operator==(const PreparedImageKey&) const = default;
 };
 
-// A picture ready to be blended as it is: premultiplied a8r8g8b8, tinted, scaled and flipped.
+// A picture ready to be blended as it is: premultiplied pixel words, tinted, scaled and flipped. A
+// stretched piece of one colour (the middle of most nine-slice pictures) keeps no pixels: its image
+// is that colour.
 struct PreparedImage {
     std::uint64_t serial = 0;  // never reused, so a frame can tell two images apart after one is gone
     std::uint64_t textureId = 0;
@@ -50,7 +53,7 @@ class PreparedImages {
 
     // Null when the key asks for nothing drawable.
     const PreparedImage* get(const Texture& texture, const PreparedImageKey& key);
-    // A solid colour (premultiplied 0xAARRGGBB) as a source or mask, shared and settled.
+    // A solid colour (a premultiplied pixel word) as a source or mask, shared and settled.
     pixman_image_t* solid(std::uint32_t premultiplied);
     // Ends a frame: drops what was not drawn for long, or least recently drawn above the budget.
     void endFrame();
@@ -64,6 +67,8 @@ class PreparedImages {
     struct KeyHash {
         std::size_t operator()(const PreparedImageKey& key) const;
     };
+    const PreparedImage* keep(const PreparedImageKey& key, std::unique_ptr<PreparedImage> prepared,
+                              std::optional<std::uint32_t> solidColor);
     void forget(std::uint64_t textureId);
     void drop(std::unordered_map<PreparedImageKey, std::unique_ptr<PreparedImage>, KeyHash>::iterator it);
 

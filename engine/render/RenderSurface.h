@@ -49,7 +49,7 @@ class RenderSurface : public Presenter {
     virtual void draw(Node& root) = 0;
     // The frame drawn last; the same scene gives the same pixels every time.
     virtual FrameImage readFrame() const = 0;
-    bool saveScreenshot(const std::string& path) const { return readFrame().savePng(path); }
+    virtual bool saveScreenshot(const std::string& path) const { return readFrame().savePng(path); }
     // One pixel of the last frame, counted from the top-left; waits for drawing to finish.
     virtual Rgba readPixel(int x, int y) const = 0;
 

@@ -93,7 +93,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const engine::Size& size, eng
         size, gl ? engine::RenderSurface::Backend::Accelerated : engine::RenderSurface::Backend::Cpu);
     window->cpuFrames_ = dynamic_cast<engine::CpuSurface*>(window->surface_.get());
     // The CPU compositor's frames go in as they are, and only the rows that changed.
-    const Uint32 format = window->cpuFrames_ != nullptr ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    const Uint32 format = window->cpuFrames_ != nullptr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA32;
     if (window->renderer_ != nullptr)
         window->phoneFrame_ =
             SDL_CreateTexture(window->renderer_, format, SDL_TEXTUREACCESS_STREAMING, phoneW, phoneH);

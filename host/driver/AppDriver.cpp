@@ -339,10 +339,14 @@ engine::FrameImage AppDriver::capture() {
 }
 
 Outcome AppDriver::screenshot(const std::string& path) {
-    if (scene() == nullptr) return Outcome::failure("screenshot: no scene is running");
-    const engine::FrameImage image = capture();
-    if (image.empty()) return Outcome::failure("screenshot: the scene cannot be drawn");
-    if (!image.savePng(path)) return Outcome::failure("screenshot: cannot write " + path);
+    engine::Scene* running = scene();
+    if (running == nullptr) return Outcome::failure("screenshot: no scene is running");
+    engine::RenderSurface* surface = screen();
+    if (surface == nullptr) return Outcome::failure("screenshot: the scene cannot be drawn");
+    const engine::Retained<engine::Scene> shown(running);
+    surface->present(*shown);
+    // Saved by the surface itself, which need not copy the frame first.
+    if (!surface->saveScreenshot(path)) return Outcome::failure("screenshot: cannot write " + path);
     return Outcome::success();
 }
 
