@@ -19,8 +19,10 @@ std::string registrationState(const ServerProcess::Options& options, const std::
 TEST(Persistence, DataSurvivesARestartAndResetStartsOver) {
     char pattern[] = "/tmp/tolvar-persistence.XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
+    const TestDatabase database;
     ServerProcess::Options options;
     options.dataDir = std::string(pattern) + "/data";
+    options.database = database.address();
     EXPECT_EQ(registrationState(options, "13712345678", true), "mobileno_registered");
     EXPECT_EQ(registrationState(options, "13712345678", false), "mobileno_registered");
     options.reset = true;

@@ -57,7 +57,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
     const std::string certDir = server->root_ + "/certs";
     runOrThrow("'" TOLVAR_TEST_SERVER_SOURCE_DIR "/tools/setup.d/certs' '" + certDir + "' >/dev/null");
     server->caFile_ = certDir + "/ca.pem";
-    server->signingKey_ = randomKey();
+    server->signingKey_ = options.signingKey.empty() ? randomKey() : options.signingKey;
     const std::string settings = server->root_ + "/settings.conf";
     std::ofstream(settings) << "signing_key = " << server->signingKey_ << "\n";
 
@@ -81,15 +81,25 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
     args.insert(args.end(), serverArgs.begin(), serverArgs.end());
     if (options.exposeCodes) args.push_back("--expose-codes");
     if (options.reset) args.push_back("--reset");
+    std::string database = options.database;
+    if (database.empty() && TestDatabase::onPostgres()) {
+        server->ownDatabase_ = std::make_unique<TestDatabase>();
+        database = server->ownDatabase_->address();
+    }
+    if (!database.empty()) args.insert(args.end(), {"--database", database});
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
-    // The key comes from the settings file written above, not from an inherited variable.
+    // The key comes from the settings file written above and the store from the arguments, not from
+    // inherited variables.
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::string(*entry).rfind("TOLVAR_SIGNING_KEY=", 0) != 0) environment.emplace_back(*entry);
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("TOLVAR_SIGNING_KEY=", 0) != 0 && variable.rfind("TOLVAR_DATABASE=", 0) != 0)
+            environment.push_back(variable);
+    }
     std::vector<char*> envp;
     for (auto& entry : environment)
         envp.push_back(entry.data());
@@ -129,12 +139,22 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
 
 ServerProcess::~ServerProcess() {
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
+        ::kill(pid_, SIGTERM);
         int status = 0;
         waitpid(pid_, &status, 0);
     }
     std::error_code ignored;
     if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+void ServerProcess::kill() {
+    if (pid_ <= 0) return;
+    // Clients still writing to it get EPIPE rather than ending the test.
+    signal(SIGPIPE, SIG_IGN);
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 std::string ServerProcess::log() const {

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "TestDatabase.h"
 #include "net/RequestSigning.h"
 
 namespace tolvar::testing {
@@ -24,6 +25,9 @@ class ServerProcess {
         std::string cpuList;  // e.g. "0-1": run the service on these CPUs only (through taskset)
         std::string dataDir;  // an existing data folder to reuse (kept afterwards); empty: a fresh one
         bool reset = false;
+        // --database; empty: a TestDatabase of the service's own (PostgreSQL under with-postgres).
+        std::string database;
+        std::string signingKey;  // empty: a fresh random one
     };
 
     // Throws std::runtime_error when the server does not come up within ten seconds.
@@ -44,10 +48,13 @@ class ServerProcess {
     std::string log() const;
     // Sets the four TOLVAR_* variables of the app's settings for this process.
     void exportForApp() const;
+    // Ends the service at once, as a crash or a pulled plug would (SIGKILL).
+    void kill();
 
   private:
     ServerProcess() = default;
 
+    std::unique_ptr<TestDatabase> ownDatabase_;
     pid_t pid_ = -1;
     std::string root_;
     std::string dataDir_;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace tolvar::testing {
+
+// The store a test's service keeps its data in. Under tools/with-postgres (TOLVAR_POSTGRES_URL names
+// a throw-away cluster) each object is a fresh PostgreSQL database, dropped when the object goes away;
+// otherwise the service keeps its SQLite file in its data folder and the address is empty.
+class TestDatabase {
+  public:
+    // The variable tools/with-postgres exports.
+    static constexpr const char* kClusterVariable = "TOLVAR_POSTGRES_URL";
+    static bool onPostgres();
+
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    // For --database; empty: the service's default SQLite file.
+    const std::string& address() const { return address_; }
+
+  private:
+    std::string name_;
+    std::string address_;
+};
+
+}  // namespace tolvar::testing
