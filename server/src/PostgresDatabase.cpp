@@ -235,7 +235,7 @@ void PostgresDatabase::setSchemaVersion(std::int64_t version) {
     prepare("INSERT INTO schema_version (version) VALUES (?)").bind(1, version).run();
 }
 
-std::string PostgresDatabase::adaptScript(std::string_view script) const {
+std::string PostgresDatabase::adaptScriptText(std::string_view script) {
     static const std::regex generatedId(R"(\bINTEGER PRIMARY KEY\b)");
     static const std::regex integer(R"(\bINTEGER\b)");
     const std::string identities = std::regex_replace(std::string(script), generatedId,

@@ -28,12 +28,14 @@ class PostgresDatabase final : public Database {
     void rollback() override { execScript("ROLLBACK"); }
     std::int64_t schemaVersion() override;
     void setSchemaVersion(std::int64_t version) override;
-    std::string adaptScript(std::string_view script) const override;
+    std::string adaptScript(std::string_view script) const override { return adaptScriptText(script); }
     void lockStartup() override;
     void unlockStartup() override;
     void eraseAll() override;
     bool reusable() const override;
 
+    // A migration script in PostgreSQL's words: 64-bit integers, generated ids as identity columns.
+    static std::string adaptScriptText(std::string_view script);
     // The SQL with `?` and `?N` placeholders written as `$N`, and the number of parameters.
     static std::string numberPlaceholders(std::string_view sql, int& parameterCount);
 
