@@ -100,12 +100,32 @@ testing_support::Outcome reachTradeRecordEnd(testing_support::AppDriver& driver)
     return driver.expectText("加载完成");
 }
 
+// The balance with its movements, for a user without a bound card: the withdraw button is grey.
+testing_support::Outcome reachMyBalance(testing_support::AppDriver& driver) {
+    if (auto home = reachHome(driver); !home) return home;
+    signIn();
+    tolvar::ZKManager::getInstance()->getZKMain()->pushLayer(tolvar::ZKID_MY_BALANCE, engine::Value::null(),
+                                                             false);
+    driver.pump(kSlide);
+    const std::pair<const char*, std::string> answers[] = {
+        {"/user/userAccountAvlAmt.bl", unsigned_(R"({"avlAmt":"1500.00"})")},
+        {"/money/go_recharge.bl", unsigned_(R"({"bindBankCardYn":"N"})")},
+        {"/user/accountTradeList.bl", tradesAnswer(10, 0)}};
+    for (const auto& [path, body] : answers) {
+        if (auto answered = driver.answer(path, 200, body); !answered) return answered;
+        driver.pump(kSlide);
+    }
+    driver.pump(kSettled);
+    return driver.expectText("账户余额 ( 元 )");
+}
+
 }  // namespace
 
 std::vector<TourScreen> wealthTourScreens() {
     return {
         {"mine", tolvar::ZKID_MINE, "ZKMine", reachMine},
         {"mine-720x1280", tolvar::ZKID_MINE, "ZKMine", reachMine, {720, 1280}},
+        {"my-balance", tolvar::ZKID_MY_BALANCE, "MyBalance", reachMyBalance},
         {"trade-record", tolvar::ZKID_TRADE_RECORD, "TradeRecord", reachTradeRecord},
         {"trade-record-end", tolvar::ZKID_TRADE_RECORD, "TradeRecord", reachTradeRecordEnd},
     };
