@@ -210,11 +210,9 @@ Outcome AppDriver::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
 Outcome AppDriver::drag(const std::vector<engine::Vec2>& path, double seconds) {
     if (path.size() < 2) return Outcome::failure("drag: a path needs two points or more");
     const engine::Size& window = settings_.windowSize;
-    const engine::Rect inside(0, 0, window.width, window.height);
-    for (const engine::Vec2 point : path) {
-        if (!inside.contains(point))
-            return Outcome::failure("drag through " + formatPoint(point) + ": outside the window");
-    }
+    // Only the press must land on the window; the finger may then slide off its edge.
+    if (!engine::Rect(0, 0, window.width, window.height).contains(path.front()))
+        return Outcome::failure("drag from " + formatPoint(path.front()) + ": outside the window");
     float total = 0;
     for (std::size_t i = 1; i < path.size(); ++i)
         total += path[i].distance(path[i - 1]);

@@ -82,7 +82,8 @@ class AppDriver {
     // Presses at `from`, moves a step each frame for `seconds`, and lifts at `to`.
     Outcome drag(engine::Vec2 from, engine::Vec2 to, double seconds);
     // One finger through every point of `path` (two or more) in `seconds` at an even speed: it presses
-    // at the first, passes each point on a frame of its own, and lifts at the last.
+    // at the first (which must lie in the window), passes each point on a frame of its own, and lifts
+    // at the last.
     Outcome drag(const std::vector<engine::Vec2>& path, double seconds);
     // Design pixels (1080 wide, scaled to the window) from the top-left corner, as scene coordinates.
     engine::Vec2 designPoint(float x, float y) const;

@@ -191,10 +191,10 @@ TEST_F(DriverInputTest, APathDragPassesEveryPointAtAnEvenSpeed) {
     EXPECT_EQ(log.phases.back(), "ended");
 }
 
-TEST_F(DriverInputTest, APathDragNeedsTwoPointsInsideTheWindow) {
+TEST_F(DriverInputTest, APathDragNeedsTwoPointsAndAPressInsideTheWindow) {
     addPanel(*scene, "", {0, 0, 540, 960}, log);
     EXPECT_FALSE(driver.drag(std::vector<engine::Vec2>{{100, 100}}, 0.1));
-    const Outcome outside = driver.drag({{100, 100}, {100, 400}, {600, 400}}, 0.1);
+    const Outcome outside = driver.drag({{600, 400}, {100, 400}}, 0.1);
     ASSERT_FALSE(outside);
     EXPECT_NE(outside.message().find("(600, 400)"), std::string::npos) << outside.message();
     EXPECT_TRUE(log.phases.empty());
