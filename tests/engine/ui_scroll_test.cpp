@@ -155,8 +155,8 @@ TEST_F(ScrollViewTest, AQuickReleaseFlingsOnDeceleratingUntilItStops) {
         EXPECT_GE(steps[i], 0);
         EXPECT_LE(steps[i], steps[i - 1] + 1e-3f);
     }
-    // v² / 2a past the release point, within a frame's travel.
-    const float expectedTravel = startSpeed * startSpeed / (2 * ScrollView::kDefaultFlingDeceleration);
+    // v² / 2a past the release point, within a frame's travel; a fling slows by 4000 points/s each second.
+    const float expectedTravel = startSpeed * startSpeed / (2 * 4000.0f);
     float travelled = 0;
     for (float s : steps)
         travelled += s;

@@ -22,25 +22,7 @@ inline std::string statusBody(const std::string& status, const std::string& mess
     return R"({"statusCode":")" + status + R"(","statusMessage":")" + message + R"("})";
 }
 
-// A screen of another area (home, web page) standing in for the real one, so that reaching it
-// sends nothing the test would have to answer.
-class StandInScreen : public ZKLayer {
-  public:
-    static StandInScreen* create(ZKID id, const engine::Value& arg) {
-        auto* screen = new StandInScreen();
-        screen->id_ = id;
-        if (!screen->initZKLayer(arg)) {
-            delete screen;
-            return nullptr;
-        }
-        screen->autorelease();
-        return screen;
-    }
-    ZKID getZKID() override { return id_; }
-
-  private:
-    ZKID id_ = ZKID_NONE;
-};
+using screen_testing::StandInScreen;
 
 // The whole app booted headless on the real assets onto a stand-in home screen, with the in-process
 // network, a recording host whose text-entry dialog the driver types into, and the test's settings.

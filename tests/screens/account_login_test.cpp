@@ -103,6 +103,26 @@ TEST_F(LoginTest, SuccessStoresTheUserAndReturnsToTheScreenThatAsked) {
     EXPECT_NE(std::find(events.begin(), events.end(), "c_1_0_0_login_login"), events.end());
 }
 
+// The gesture lock belongs to the number: logging in brings back what this device keeps for it.
+TEST_F(LoginTest, SuccessRestoresTheGestureLockKeptForThatNumber) {
+    ZKDATA::setMobileNo(kNumber);
+    ZKDATA::setUserNm("u13811112222");
+    ZKDATA::setMimaOn(true);
+    ZKDATA::setMimaStr("digest-of-the-pattern");
+    ZKDATA::saveMimaInfo();
+    ZKDATA::doLogout();
+    ASSERT_FALSE(ZKDATA::isMimaOn());
+
+    enterNumber("mobileno_registered");
+    fill(kPasswordPlaceholder, "secret123");
+    pressLogin();
+    answer("/user/login.bl", loginSuccess(""));
+    settle();
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_TRUE(ZKDATA::isMimaOn());
+    EXPECT_EQ(ZKDATA::getMimaStr(), "digest-of-the-pattern");
+}
+
 TEST_F(LoginTest, InvitedUserReturnsOnlyAfterTheServicePersonIsKnown) {
     enterNumber("mobileno_registered");
     fill(kPasswordPlaceholder, "secret123");

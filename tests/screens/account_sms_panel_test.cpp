@@ -132,6 +132,27 @@ TEST_F(SMSPanelTest, CountdownKeepsRunningWhileTheScreenIsCovered) {
     EXPECT_FALSE(panel->getSendButton()->isEnabled());
 }
 
+// A screen shown again with no countdown running offers what the panel sends next: the text code
+// before the first send, the voice code after it.
+TEST_F(SMSPanelTest, AScreenShownAgainOffersTheCodeThePanelSendsNext) {
+    confirmNumber();
+    const auto coverAndReveal = [&](double seconds) {
+        main->pushLayer(ZKID_WEB, engine::IntValueMap{{11, engine::Value("页面")}}, false);
+        driver->pump(seconds);
+        main->popLayer(engine::Value::null(), true);
+        settle();
+        ASSERT_EQ(main->getCurLayer(), screen);
+    };
+    coverAndReveal(1);
+    EXPECT_EQ(caption(), "发送验证码");
+    tap("发送验证码");
+    answer("/sms/send_sms_verify.bl", statusBody("send_success"));
+    coverAndReveal(65);
+    EXPECT_EQ(ZKDATA::smsTime, 0.0f);
+    EXPECT_EQ(caption(), "语音验证码");
+    EXPECT_TRUE(panel->getSendButton()->isEnabled());
+}
+
 TEST_F(SMSPanelTest, ResetReturnsToTheFirstSend) {
     confirmNumber();
     tap("发送验证码");

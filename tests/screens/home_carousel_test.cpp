@@ -148,14 +148,13 @@ TEST_F(HomeCarouselTest, TheFirstPageStopsHalfAScreenRightOfItsRest) {
     driver->pump(0.5);
     ASSERT_FALSE(screen->isPageSliding());
     // A finger cannot travel far enough inside the window, so the drag's steps are applied directly.
-    float expected = 0;
-    for (int step = 0; step < 30; ++step) {
-        screen->scrollPages(100 * SCALE);
-        expected = expected + 100 * SCALE >= CENTER_X ? CENTER_X : expected + 30 * SCALE;
-        EXPECT_NEAR(pageX(0), expected, 1e-3) << "step " << step;
+    // On the 1080-pixel screen each step of 100 moves the page 30 while it stays short of 540: the
+    // fifteenth ends at 450, the sixteenth would reach 550 and stops at 540, where it stays.
+    for (int step = 1; step <= 30; ++step) {
+        screen->scrollPages(100);
+        EXPECT_NEAR(pageX(0), step <= 15 ? 30.0f * step : 540.0f, 1e-3) << "step " << step;
     }
-    EXPECT_FLOAT_EQ(pageX(0), CENTER_X);
-    EXPECT_FLOAT_EQ(pageX(2), CENTER_X + 2 * SCREEN_W);
+    EXPECT_FLOAT_EQ(pageX(2), 540 + 2 * 1080);
 }
 
 }  // namespace

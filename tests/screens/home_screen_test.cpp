@@ -1,5 +1,7 @@
 #include "engine/app/Runner.h"
+#include "engine/store/SettingsStore.h"
 #include "home_fixture.h"
+#include "host/driver/TempFolder.h"
 
 namespace tolvar::home_testing {
 namespace {
@@ -7,6 +9,9 @@ namespace {
 class HomeScreenTest : public HomeTest {
   protected:
     const Opened* lastOpened() const { return opened.empty() ? nullptr : &opened.back(); }
+
+    // A device folder of the test's own, kept until the app has ended.
+    testing_support::TempFolder device;
 };
 
 TEST_F(HomeScreenTest, TheSplashLeadsToTheHomeScreenWhichAsksForTheProducts) {
@@ -29,6 +34,67 @@ TEST_F(HomeScreenTest, TheSplashLeadsToTheHomeScreenWhichAsksForTheProducts) {
     for (const char* text : {"投资期", "本息担保，安全无忧", "年化收益率", "10.5", "9.5", "90天", "180天"}) {
         EXPECT_TRUE(driver->hasText(text)) << text;
     }
+}
+
+// The record a user left on the device signs them in again at the next start.
+TEST_F(HomeScreenTest, TheSplashSignsInTheUserSavedOnThisDevice) {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    store.setFilePath((device.path() / engine::SettingsStore::kFileName).string());
+    store.setString("mobileNo", "13900139000");
+    store.setString("userNm", "u13900139000");
+    store.setString("idCardNo", "110101199003070000");
+    ASSERT_TRUE(store.flush());
+    dataFolder = device.path().string() + "/";
+    boot();
+    EXPECT_TRUE(ZKDATA::isLoginUser());
+    EXPECT_EQ(ZKDATA::getIdCardNo(), "110101199003070000");
+    const auto requests = driver->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].parameter("userName"), "u13900139000");
+    EXPECT_EQ(requests[0].parameter("mobileNo"), "13900139000");
+    answerProducts(threeProducts());
+}
+
+// The first list is waited for with the spinner in view at once; later lists only after a second.
+TEST_F(HomeScreenTest, TheFirstListShowsTheSpinnerAtOnceLaterOnesAfterASecond) {
+    boot();
+    ASSERT_EQ(driver->requests().size(), 1u);
+    EXPECT_TRUE(driver->hasText("正在加载"));
+    answerProducts(threeProducts());
+    EXPECT_FALSE(driver->hasText("正在加载"));
+
+    ZKDATA::needUpdateInvest = true;
+    main->replaceLayer(ZKID_HOME, engine::Value::null(), false);
+    driver->pump(0.3);
+    ASSERT_EQ(driver->requests().size(), 1u) << "sent when the slide ended, 0.1 s ago";
+    driver->pump(0.8);
+    EXPECT_FALSE(driver->hasText("正在加载"));
+    driver->pump(0.2);
+    EXPECT_TRUE(driver->hasText("正在加载"));
+    answerProducts(threeProducts());
+}
+
+// Coming back from a purchase reloads the list; the user stays on the product they had chosen.
+TEST_F(HomeScreenTest, AReloadedListKeepsTheChosenProduct) {
+    ZKHome* screen = bootWith(threeProducts());
+    ASSERT_EQ(screen->getCurrentIndex(), 2);
+    tapText("90天");
+    driver->pump(0.5);
+    ASSERT_EQ(screen->getCurrentIndex(), 1);
+    main->setLayerFactory([](ZKID id, const engine::Value& arg) -> ZKLayer* {
+        return id == ZKID_HOME ? __createZKLayer(id, arg) : screen_testing::StandInScreen::create(id, arg);
+    });
+    main->pushLayer(ZKID_PURCHASE, engine::Value(engine::IntValueMap{{1, engine::Value(1)}}), false);
+    driver->pump(0.3);
+    ZKDATA::needUpdateInvest = true;
+    main->popLayer(engine::Value::null(), true);
+    driver->pump(0.3);
+    ASSERT_EQ(home(), screen);
+    answerProducts(threeProducts());
+    EXPECT_EQ(screen->getCurrentIndex(), 1);
+    EXPECT_EQ(screen->getDayBar()->getCurrentIndex(), 1);
+    EXPECT_FLOAT_EQ(screen->getPages()[1]->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(screen->getPages()[2]->getPositionX(), SCREEN_W);
 }
 
 TEST_F(HomeScreenTest, AnAnswerWithMissingOrWrongMembersStoresEmptyTexts) {

@@ -3,17 +3,42 @@
 namespace tolvar::home_testing {
 namespace {
 
+// The product page's geometry worked out by hand for the windows the tests use. With S the scale
+// (window width / 1080): page height H = window height - (155 + 165 + 140 + 200) S; compact when
+// the width exceeds H; row M = 80 S when compact, else 120 S; the circle rests at H / 2 in the
+// overview and at H - 160 S (compact: H - 80 S) in the tiers; the first caption rests at -M/2, 3M,
+// 4M and 5M; a drag moves the page by the circle travel ratio (tier rest - overview rest) / H in
+// the overview and by M / window height between tiers.
+struct PageNumbers {
+    float row;
+    float circleRest[2];  // overview, tiers
+    float captionRest[4];
+    float travelRatio;
+    float tierFactor;
+};
+
+PageNumbers numbersFor(engine::Size window) {
+    if (window.width == 540 && window.height == 960)  // S 0.5, H 630
+        return {60, {315, 550}, {-30, 180, 240, 300}, 235.0f / 630, 60.0f / 960};
+    if (window.width == 1080 && window.height == 1440)  // S 1, H 780, compact
+        return {80, {390, 700}, {-40, 240, 320, 400}, 310.0f / 780, 80.0f / 1440};
+    return {120, {630, 1100}, {-60, 360, 480, 600}, 470.0f / 1260, 120.0f / 1920};  // 1080 x 1920, H 1260
+}
+
 class HomeTiersTest : public HomeTest {
   protected:
     HomePage* page() const { return home()->getPages()[home()->getCurrentIndex()].get(); }
 
+    ZKHome* bootWith(const std::vector<Product>& products, engine::Size window = {1080, 1920}) {
+        numbers = numbersFor(window);
+        return HomeTest::bootWith(products, window);
+    }
+
     // Drags the current page up so that its first caption ends `displacement` points above where
     // it was, and releases.
     void dragCaptionsUp(float displacement) {
-        HomePage* current = page();
-        const bool overview = current->getTierState() == 0;
-        const float factor = overview ? current->getCircleTravelRatio()
-                                      : HomePage::rowHeight(current->getContentSize().height) / SCREEN_H;
+        const bool overview = page()->getTierState() == 0;
+        const float factor = overview ? numbers.travelRatio : numbers.tierFactor;
         const float finger = displacement / factor;
         const engine::Vec2 from = bandPoint(540, 0.3f);
         drag(from, {from.x, from.y + finger});
@@ -24,6 +49,8 @@ class HomeTiersTest : public HomeTest {
         driver->pump(0.5);
         ASSERT_EQ(page()->getTierState(), 1);
     }
+
+    PageNumbers numbers{};
 };
 
 struct ReleaseCase {
@@ -48,7 +75,7 @@ TEST_P(HomeReleaseTest, SnapsOneTierOnceTheCaptionsPassTheThreshold) {
     dragCaptionsUp(displacement);
     driver->pump(0.5);
     EXPECT_EQ(page()->getTierState(), c.expected);
-    EXPECT_NEAR(page()->getCaption(0)->getPositionY(), page()->captionRest(c.expected), 1e-3);
+    EXPECT_NEAR(page()->getCaption(0)->getPositionY(), numbers.captionRest[c.expected], 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, HomeReleaseTest,
@@ -56,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, HomeReleaseTest,
                                            ReleaseCase{"Overview31Large", {1080, 1920}, 0, 31, 1},
                                            ReleaseCase{"Overview29Small", {540, 960}, 0, 29, 0},
                                            ReleaseCase{"Overview31Small", {540, 960}, 0, 31, 1},
+                                           ReleaseCase{"Overview29Compact", {1080, 1440}, 0, 29, 0},
+                                           ReleaseCase{"Overview31Compact", {1080, 1440}, 0, 31, 1},
                                            ReleaseCase{"Tier4PointsLarge", {1080, 1920}, 1, 4, 1},
                                            ReleaseCase{"Tier6PointsLarge", {1080, 1920}, 1, 6, 2},
                                            ReleaseCase{"Tier4PointsSmall", {540, 960}, 1, 4, 1},
@@ -77,7 +106,7 @@ TEST_F(HomeTiersTest, DownwardDragsGoBackOneTierAtATime) {
     dragCaptionsUp(-6);
     driver->pump(0.5);
     EXPECT_EQ(page()->getTierState(), 0);
-    EXPECT_NEAR(page()->getCircle()->getPositionY(), page()->circleRest(0), 1e-3);
+    EXPECT_NEAR(page()->getCircle()->getPositionY(), numbers.circleRest[0], 1e-3);
     EXPECT_EQ(page()->getCircle()->getOpacity(), 255);
 }
 
@@ -89,7 +118,7 @@ TEST_F(HomeTiersTest, TappingTheCircleOpensTheFirstTierAndMovesLineAndCursor) {
     EXPECT_FLOAT_EQ(screen->getIndicatorLine()->getPositionY(), screen->bandTop());
     EXPECT_FLOAT_EQ(screen->getCursor()->getPositionY(), screen->selectionHeight());
     EXPECT_EQ(page()->getBigRate()->getString(), "10.5") << "the first tier shows the highest rate";
-    EXPECT_NEAR(page()->getCircle()->getPositionY(), page()->circleRest(1), 1e-3);
+    EXPECT_NEAR(page()->getCircle()->getPositionY(), numbers.circleRest[1], 1e-3);
     EXPECT_EQ(page()->getCircle()->getOpacity(), 0);
     EXPECT_EQ(page()->getBigRate()->getOpacity(), 255);
     EXPECT_FLOAT_EQ(page()->getCaption(0)->getScale(), 1.0f);
@@ -117,7 +146,7 @@ TEST_F(HomeTiersTest, CaptionAndBigRateTapsChooseTheirTier) {
         driver->pump(0.5);
         EXPECT_EQ(page()->getTierState(), step.state) << step.tapped;
         EXPECT_EQ(page()->getBigRate()->getString(), step.rate) << step.tapped;
-        EXPECT_NEAR(page()->getCaption(0)->getPositionY(), page()->captionRest(step.state), 1e-3)
+        EXPECT_NEAR(page()->getCaption(0)->getPositionY(), numbers.captionRest[step.state], 1e-3)
             << step.tapped;
         const float lineRest = step.state == 0 ? screen->bandCentre() : screen->bandTop();
         const float cursorRest = step.state == 0 ? screen->bandCentre() : screen->selectionHeight();
@@ -129,18 +158,16 @@ TEST_F(HomeTiersTest, CaptionAndBigRateTapsChooseTheirTier) {
 
 TEST_F(HomeTiersTest, PullingTheOverviewDownStopsTheCaptionsAndDampsTheCircle) {
     bootWith(threeProducts());
-    const float ratio = page()->getCircleTravelRatio();
-    const float row = HomePage::rowHeight(page()->getContentSize().height);
     const engine::Vec2 top = bandPoint(540, 0.9f);
     const engine::Vec2 bottom = bandPoint(540, 0.1f);
     const auto [caption, circle] = dragAndReadAtRelease(top, bottom, [&] {
         return std::pair{page()->getCaption(0)->getPositionY(), page()->getCircle()->getPositionY()};
     });
-    EXPECT_NEAR(caption, -1.5f * row, 1e-3);
-    EXPECT_NEAR(circle, page()->circleRest(0) - 0.3f * (top.y - bottom.y) * ratio, 0.05f);
+    EXPECT_NEAR(caption, -1.5f * numbers.row, 1e-3);
+    EXPECT_NEAR(circle, numbers.circleRest[0] - 0.3f * (top.y - bottom.y) * numbers.travelRatio, 0.05f);
     driver->pump(0.5);
     EXPECT_EQ(page()->getTierState(), 0);
-    EXPECT_NEAR(page()->getCircle()->getPositionY(), page()->circleRest(0), 1e-3);
+    EXPECT_NEAR(page()->getCircle()->getPositionY(), numbers.circleRest[0], 1e-3);
 }
 
 TEST_F(HomeTiersTest, TheLastTierGoesNoFurther) {
@@ -152,8 +179,7 @@ TEST_F(HomeTiersTest, TheLastTierGoesNoFurther) {
     dragCaptionsUp(20);
     driver->pump(0.5);
     EXPECT_EQ(page()->getTierState(), 3);
-    EXPECT_NEAR(page()->getCaption(2)->getPositionY(),
-                3 * HomePage::rowHeight(page()->getContentSize().height), 1e-3);
+    EXPECT_NEAR(page()->getCaption(2)->getPositionY(), 3 * numbers.row, 1e-3);
 }
 
 TEST_F(HomeTiersTest, TheOtherPagesTakeTheTierOfTheCurrentOneWhenTouched) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app/ZKAppDelegate.h"
+#include "core/app/ZKLayer.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/bridge/testing/RecordingHost.h"
@@ -19,6 +20,26 @@ namespace tolvar::screen_testing {
 struct Opened {
     ZKID id;
     engine::Value arg;
+};
+
+// A screen of another area standing in for the real one, so that reaching it
+// sends nothing the test would have to answer.
+class StandInScreen : public ZKLayer {
+  public:
+    static StandInScreen* create(ZKID id, const engine::Value& arg) {
+        auto* screen = new StandInScreen();
+        screen->id_ = id;
+        if (!screen->initZKLayer(arg)) {
+            delete screen;
+            return nullptr;
+        }
+        screen->autorelease();
+        return screen;
+    }
+    ZKID getZKID() override { return id_; }
+
+  private:
+    ZKID id_ = ZKID_NONE;
 };
 
 // The whole app headless on the real assets, with the in-process network, a recording host whose
@@ -53,6 +74,8 @@ class ScreenTest : public app_testing::HeadlessAppTest {
     }
 
     ScopedRecordingHost host;
+    // The device's writable folder for bootApp; empty gives the app a fresh one.
+    std::string dataFolder;
     ZKMain* main = nullptr;
     std::vector<Opened> opened;
 };

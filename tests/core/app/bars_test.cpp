@@ -159,6 +159,21 @@ TEST_F(BarsTest, TabsSwitchScreensInTheirOrder) {
                 ElementsAre("c_1_0_0_menu_info", "c_1_0_0_menu_wealth", "c_1_0_0_menu_wealth"));
 }
 
+TEST_F(BarsTest, TheHomeTabLeadsHomeFromTheOtherTabs) {
+    toHome();
+    for (const ZKID tab : {ZKID_MORE, ZKID_MINE}) {
+        ZKDATA::setMobileNo("13800000000");
+        ZKDATA::setUserNm("张三");
+        settle([&] { main->showLayer(tab, engine::Value(), false); });
+        tap(tabPoint(0));
+        EXPECT_LT(main->getCurLayer()->getPositionX(), 0) << "home comes back from the left";
+        pump(0.3);
+        EXPECT_EQ(main->getCurLayerID(), ZKID_HOME) << tab;
+        EXPECT_EQ(bot->getCurBtn(), 0) << tab;
+    }
+    EXPECT_THAT(host->umengEvents(), ElementsAre("c_1_0_0_menu_tolvar", "c_1_0_0_menu_tolvar"));
+}
+
 TEST_F(BarsTest, TheSelectedTabAndADisabledBarIgnoreTaps) {
     toHome();
     tap(tabPoint(0));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/BotBar.h"
+#include "core/app/TopBar.h"
 #include "core/data/ZKDATA.h"
 #include "frame_fixture.h"
 
@@ -159,11 +160,28 @@ TEST_F(NavigatorTest, ANavigationWhoseScreenCannotBeMadeLeavesTheCurrentScreenIn
     EXPECT_THAT(hooks, IsEmpty());
 }
 
+// Screens lie at z-order 0 and the gesture check at 7, above the bars at 1.
 TEST_F(NavigatorTest, CoveringScreensLieAboveTheBarsAndOthersBelow) {
+    EXPECT_EQ(main->getTopBar()->getLocalZOrder(), 1);
+    EXPECT_EQ(main->getBotBar()->getLocalZOrder(), 1);
     settle([&] { main->pushLayer(ZKID_MIMA_CHECK, engine::Value(13), false); });
-    EXPECT_EQ(main->getCurLayer()->getLocalZOrder(), ZKMain::kZCoveringScreen);
+    EXPECT_EQ(main->getCurLayer()->getLocalZOrder(), 7);
     settle([&] { main->popLayer(engine::Value(), true); });
-    EXPECT_EQ(main->getCurLayer()->getLocalZOrder(), ZKMain::kZScreen);
+    EXPECT_EQ(main->getCurLayer()->getLocalZOrder(), 0);
+}
+
+// Both screens move for 0.2 s: half way after 0.1 s, at rest once the 0.2 s are over.
+TEST_F(NavigatorTest, AScreenChangeSlidesForAFifthOfASecond) {
+    main->pushLayer(ZKID_LOGIN, engine::Value(), false);
+    ZKLayer* incoming = main->getCurLayer();
+    pump(0.1f);
+    EXPECT_NEAR(incoming->getPositionX(), SCREEN_W / 2, SCREEN_W * 0.02f);
+    pump(0.08f);
+    EXPECT_TRUE(main->isTransitioning());
+    EXPECT_GT(incoming->getPositionX(), 0);
+    pump(0.04f);
+    EXPECT_FALSE(main->isTransitioning());
+    EXPECT_EQ(incoming->getPositionX(), 0);
 }
 
 TEST_F(NavigatorTest, SmsCountdownStopsAtZero) {
