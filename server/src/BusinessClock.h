@@ -7,12 +7,21 @@
 
 namespace tolvar::server {
 
-// The clock of the business rules (value dates, maturities, code expiry). Tests can move it forward;
-// request timestamps are always checked against the real clock.
+// The clock of the business rules (value dates, maturities, code expiry). Tests can stop it at an
+// instant of their choice and move it forward; request timestamps are always checked against the
+// real clock.
 class BusinessClock {
   public:
-    std::int64_t now() const { return static_cast<std::int64_t>(std::time(nullptr)) + offset_.load(); }
+    std::int64_t now() const {
+        const std::int64_t fixed = fixed_.load();
+        return (fixed != 0 ? fixed : static_cast<std::int64_t>(std::time(nullptr))) + offset_.load();
+    }
     void advance(std::int64_t seconds) { offset_ += seconds; }
+    // From now on the clock stands at `instant` until advanced.
+    void fixAt(std::int64_t instant) {
+        offset_ = 0;
+        fixed_ = instant;
+    }
 
     // Local calendar day number (days since 1970-01-01 in local time) of an instant.
     static std::int64_t dayOf(std::int64_t instant);
@@ -24,6 +33,7 @@ class BusinessClock {
 
   private:
     std::atomic<std::int64_t> offset_{0};
+    std::atomic<std::int64_t> fixed_{0};  // 0: the real clock
 };
 
 }  // namespace tolvar::server

@@ -30,6 +30,18 @@ bool answerTestHook(const httplib::Request& request, httplib::Response& response
         status = "test_clock";
         return true;
     }
+    if (request.path == "/test/fix_clock") {
+        const auto instant = parseWholeYuan(request.get_param_value("at"));
+        if (!instant || *instant <= 0) {
+            response.status = 400;
+            status = "test_bad_request";
+            return true;
+        }
+        context.clock().fixAt(*instant);
+        response.set_content("{\"now\":" + std::to_string(context.clock().now()) + "}", "application/json");
+        status = "test_clock";
+        return true;
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/app/Runner.h"
 #include "engine/store/SettingsStore.h"
 #include "home_fixture.h"
+#include "host/driver/SceneSearch.h"
 #include "host/driver/TempFolder.h"
 
 namespace tolvar::home_testing {
@@ -131,11 +132,9 @@ TEST_P(HomeFailedListTest, KeepsTheCachedPages) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getPages().size(), 3u) << "the cached list is shown at once";
     ASSERT_EQ(driver->requests().size(), 1u);
-    if (c.transportFails) {
-        ASSERT_TRUE(driver->fail(kProductsPath, "connection refused").ok());
-    } else {
-        ASSERT_TRUE(driver->answer(kProductsPath, 200, signedAnswer(c.body)).ok());
-    }
+    const auto delivered = c.transportFails ? driver->fail(kProductsPath, "connection refused")
+                                            : driver->answer(kProductsPath, 200, signedAnswer(c.body));
+    ASSERT_TRUE(delivered.ok()) << delivered.message();
     driver->pumpFrames(2);
     EXPECT_EQ(fresh->getPages().size(), 3u);
     EXPECT_EQ(fresh->getCurrentIndex(), 1);
@@ -177,13 +176,12 @@ TEST_P(HomeBonusTest, TheNextProductAnswerAnnouncesTheBonusOnce) {
     driver->pump(0.5);
     ASSERT_NE(home(), nullptr);
     EXPECT_EQ(main->getMsgBox(), nullptr) << "nothing before the answer";
-    if (c.answered) {
-        answerProducts(threeProducts());
-    } else {
-        // The protocol's own message comes first; the bonus box takes its place.
-        ASSERT_TRUE(driver->fail(kProductsPath, "timeout").ok());
-        driver->pumpFrames(2);
-    }
+    // On a failed answer the protocol's own message comes first; the bonus box takes its place.
+    const auto delivered =
+        c.answered ? driver->answer(kProductsPath, 200, signedAnswer(productsJson(threeProducts())))
+                   : driver->fail(kProductsPath, "timeout");
+    ASSERT_TRUE(delivered.ok()) << delivered.message();
+    driver->pumpFrames(2);
     EXPECT_EQ(msgBoxText(), c.text);
     EXPECT_TRUE(driver->hasText("恭喜！"));
     tapText("确定");
@@ -193,7 +191,8 @@ TEST_P(HomeBonusTest, TheNextProductAnswerAnnouncesTheBonusOnce) {
     ZKDATA::needUpdateInvest = true;
     main->showLayer(ZKID_HOME, engine::Value::null(), true);
     driver->pump(0.5);
-    if (!driver->requests().empty()) answerProducts(threeProducts());
+    ASSERT_EQ(driver->requests().size(), 1u) << "the list is asked for again";
+    answerProducts(threeProducts());
     EXPECT_EQ(main->getMsgBox(), nullptr) << "announced once";
 }
 
@@ -317,33 +316,44 @@ struct BuyCase {
     const char* name;
     bool signedIn;
     const char* idCard;
-    ZKID opens;  // ZKID_NONE: the identity message box instead
+    ZKID opens;
+    engine::Value arg;
 };
 
 void PrintTo(const BuyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class HomeBuyTest : public HomeTest, public ::testing::WithParamInterface<BuyCase> {};
+class HomeBuyTest : public HomeTest, public ::testing::WithParamInterface<BuyCase> {
+  protected:
+    // Tapping "购买" on the middle product, the first one shown when the last is sold out.
+    void buy(const BuyCase& c) {
+        bootWith(threeProducts(""));
+        if (c.signedIn) signIn(c.idCard);
+        opened.clear();
+        tapText("购买");
+        driver->pump(0.5);
+        EXPECT_EQ(host->umengEvents(), std::vector<std::string>{"c_1_0_0_hp_90buy"});
+    }
+};
 
 TEST_P(HomeBuyTest, BuyingOpensTheStepTheUserNeeds) {
     const BuyCase& c = GetParam();
-    bootWith(threeProducts(""));
-    if (c.signedIn) signIn(c.idCard);
-    opened.clear();
-    tapText("购买");
-    driver->pump(0.5);
-    EXPECT_EQ(host->umengEvents(), std::vector<std::string>{"c_1_0_0_hp_90buy"});
-    if (c.opens != ZKID_NONE) {
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].id, c.opens);
-        if (c.opens == ZKID_PURCHASE) {
-            EXPECT_EQ(opened[0].arg, engine::Value(engine::IntValueMap{{1, engine::Value(1)}}));
-        } else {
-            EXPECT_TRUE(opened[0].arg.isNull());
-        }
-        return;
-    }
+    buy(c);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].id, c.opens);
+    EXPECT_EQ(opened[0].arg, c.arg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, HomeBuyTest,
+    ::testing::Values(BuyCase{"Visitor", false, "", ZKID_SIGN_PHONE, engine::Value::null()},
+                      BuyCase{"Verified", true, "110101199003070000", ZKID_PURCHASE,
+                              engine::Value(engine::IntValueMap{{1, engine::Value(1)}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeBuyTest, AUserWithoutIdentityIsAskedToVerifyFirst) {
+    buy({"WithoutIdentity", true, "", ZKID_NONE, engine::Value::null()});
     EXPECT_TRUE(opened.empty());
     ASSERT_NE(main->getMsgBox(), nullptr);
     EXPECT_EQ(main->getMsgBox()->getKind(), MSG_ICON);
@@ -353,12 +363,6 @@ TEST_P(HomeBuyTest, BuyingOpensTheStepTheUserNeeds) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].id, ZKID_ID_CARD);
 }
-
-INSTANTIATE_TEST_SUITE_P(Users, HomeBuyTest,
-                         ::testing::Values(BuyCase{"Visitor", false, "", ZKID_SIGN_PHONE},
-                                           BuyCase{"WithoutIdentity", true, "", ZKID_NONE},
-                                           BuyCase{"Verified", true, "110101199003070000", ZKID_PURCHASE}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeScreenTest, ASoldOutProductCannotBeBoughtButCanBeCalculated) {
     ZKHome* screen = bootWith(threeProducts(""));
@@ -390,11 +394,9 @@ TEST_F(HomeScreenTest, TheTopBarAndTheGuaranteeLineOpenTheirScreens) {
     driver->pump(0.5);
     // The line's button lies over the text, so the tap goes to the point the text is drawn at.
     HomePage* page = home()->getPages()[home()->getCurrentIndex()].get();
-    for (engine::Node* child : page->getChildren()) {
-        auto* label = dynamic_cast<engine::Label*>(child);
-        if (label != nullptr && label->getString() == "本息担保，安全无忧")
-            tap(page->convertToWorldSpace(label->getPosition()));
-    }
+    const auto guarantee = testing_support::labelsShowing(*page, "本息担保，安全无忧");
+    ASSERT_EQ(guarantee.size(), 1u);
+    tap(page->convertToWorldSpace(guarantee[0]->getPosition()));
     driver->pump(0.5);
     const engine::Value introduction(
         engine::IntValueMap{{11, engine::Value("Tolvar介绍")},

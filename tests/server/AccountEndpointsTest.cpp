@@ -33,9 +33,9 @@ TEST_F(AccountTest, CodesAreSixDigitsOnePerNumberAndTypeAndSentAtMostOncePerMinu
     advanceBusinessClock(client(), 61);
     EXPECT_EQ(statusOf(client(), sendCode(mobile, "reg", "/sms/send_voice_verify.bl")), "send_sms_success");
     const std::string second = latestSmsCode(client(), mobile, "reg");
-    if (second != first) {
-        EXPECT_EQ(statusOf(client(), checkCode(mobile, first)), "check_smscode_wrong");
-    }
+    // The first code is no longer good (should the new one repeat it by chance, any other code stands in).
+    const std::string stale = second != first ? first : wrongCode(second);
+    EXPECT_EQ(statusOf(client(), checkCode(mobile, stale)), "check_smscode_wrong");
     EXPECT_EQ(statusOf(client(), checkCode(mobile, second)), "check_smscode_success");
     EXPECT_EQ(server().log().find(second), std::string::npos) << "codes never reach the log";
 }

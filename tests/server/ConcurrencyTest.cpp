@@ -65,11 +65,10 @@ TEST_F(ConcurrencyTest, ParallelPurchasesAndWithdrawalsLoseNothing) {
     EXPECT_EQ(balance, expected) << bought << " purchases, " << withdrawn << " withdrawals";
 
     const auto invested = client().get(sessionParams(user, "/user/investing_money.bl"));
-    if (bought > 0) {
-        ASSERT_EQ(invested.body.Size(), 1u);
-        EXPECT_EQ(std::string(invested.body[0]["investAmt"].GetString()),
-                  std::to_string(bought * 1000) + ".00");
-    }
+    // All purchases go into one holding of the product; none, no holding.
+    ASSERT_EQ(invested.body.Size(), bought > 0 ? 1u : 0u);
+    const std::string investedAmount = bought > 0 ? invested.body[0]["investAmt"].GetString() : "0.00";
+    EXPECT_EQ(investedAmount, std::to_string(bought * 1000) + ".00");
     auto movements = sessionParams(user, "/user/accountTradeList.bl");
     movements["pageNo"] = "1";
     movements["pageSize"] = "50";

@@ -7,6 +7,9 @@ namespace {
 
 class MoneyTest : public ServerFixture {
   protected:
+    // Day counts (value dates, days left, maturities) hold whenever the test runs, midnight included.
+    void SetUp() override { fixBusinessClock(client(), localNoonToday()); }
+
     // A user with an identity, a trade password and `balance` paid in through the provider.
     TestUser fundedUser(const std::string& balance) {
         TestUser user = registerUser(client(), freshMobile());

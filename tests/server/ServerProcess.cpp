@@ -232,4 +232,20 @@ void advanceBusinessClock(ServiceClient& client, long long seconds) {
     if (!result || result->status != 200) throw std::runtime_error("cannot move the service clock");
 }
 
+void fixBusinessClock(ServiceClient& client, long long instant) {
+    const auto result = client.http().Get(("/test/fix_clock?at=" + std::to_string(instant)).c_str());
+    if (!result || result->status != 200) throw std::runtime_error("cannot fix the service clock");
+}
+
+long long localNoonToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_hour = 12;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&local));
+}
+
 }  // namespace tolvar::testing

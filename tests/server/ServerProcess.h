@@ -101,5 +101,9 @@ class ServiceClient {
 // The test hooks of a server started with exposeCodes.
 std::string latestSmsCode(ServiceClient& client, const std::string& mobileNo, const std::string& busiType);
 void advanceBusinessClock(ServiceClient& client, long long seconds);
+// Stops the business clock at `instant` (epoch seconds), so day counts do not depend on when tests run.
+void fixBusinessClock(ServiceClient& client, long long instant);
+// Noon of the current local day: a day a test's whole run stays within.
+long long localNoonToday();
 
 }  // namespace tolvar::testing

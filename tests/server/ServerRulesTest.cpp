@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Banks.h"
+#include "BusinessClock.h"
 #include "DatabaseAddress.h"
 #include "IdCardNumber.h"
 #include "Migrations.h"
@@ -131,6 +132,15 @@ TEST(RequestCheck, ReplayGuardRefusesAPairWhileItsTimeIsAccepted) {
     EXPECT_FALSE(guard.admit(*db, "3", "c", 1300, 1590));
     // Forgotten once out of the window and the margin.
     EXPECT_TRUE(guard.admit(*db, "1", "a", 1000, 1361));
+}
+
+TEST(BusinessClockTest, AFixedClockStandsStillUntilAdvanced) {
+    BusinessClock clock;
+    clock.advance(100);
+    clock.fixAt(1798106400);
+    EXPECT_EQ(clock.now(), 1798106400);
+    clock.advance(86400);
+    EXPECT_EQ(clock.now(), 1798192800);
 }
 
 TEST(Migrations, ApplyOnceAndInOrder) {

@@ -33,9 +33,20 @@ std::optional<engine::FrameImage> loadPng(const std::string& path) {
     return image;
 }
 
-bool inCi() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && *ci != '\0';
+bool recording() {
+    const char* write = std::getenv(kWriteGoldenVariable);
+    return write != nullptr && *write != '\0';
+}
+
+// The command that runs the current test with recording on.
+std::string recordCommand() {
+    std::error_code ignored;
+    const fs::path binary = fs::read_symlink("/proc/self/exe", ignored);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string command = std::string(kWriteGoldenVariable) + "=1 " + binary.string();
+    if (test != nullptr)
+        command += std::string(" --gtest_filter='") + test->test_suite_name() + "." + test->name() + "'";
+    return command;
 }
 
 }  // namespace
@@ -66,12 +77,17 @@ Outcome matchesGolden(const engine::FrameImage& actual, const std::string& name,
     fs::remove(diffFile, ignored);
     fs::create_directories(output, ignored);
     const std::optional<engine::FrameImage> expected = loadPng(reference.string());
-    if (!expected) {
-        if (inCi()) return Outcome::failure("golden " + name + ": no reference " + reference.string());
+    if (recording()) {
         fs::create_directories(folder, ignored);
         if (!actual.savePng(reference.string()))
             return Outcome::failure("golden " + name + ": cannot write " + reference.string());
         return Outcome::success();
+    }
+    if (!expected) {
+        actual.savePng(actualFile.string());
+        return Outcome::failure("golden " + name + ": no reference " + reference.string() +
+                                " (this frame is in " + actualFile.string() +
+                                "); look at it, then write it with: " + recordCommand());
     }
     if (expected->width != actual.width || expected->height != actual.height) {
         actual.savePng(actualFile.string());

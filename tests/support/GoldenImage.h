@@ -7,11 +7,14 @@
 
 namespace testing_support {
 
-// Compares a frame with the reference tests/golden/<name>.png. A missing reference fails when the
-// CI environment variable is set and is written otherwise (the first local run records it). On a
-// difference, <name>.actual.png and <name>.diff.png (differing pixels in red) are written into the
-// running test's own output folder, so tests that share a reference never touch each other's files.
-// Pixels count as equal within `tolerance` per channel, which absorbs rasteriser rounding.
+// Compares a frame with the reference tests/golden/<name>.png. A missing reference fails, everywhere,
+// with the command that writes it: the test run with TOLVAR_WRITE_GOLDEN=1, which writes the frame
+// as the reference instead of comparing (look at the picture before committing it). On a
+// difference or a missing reference, <name>.actual.png and <name>.diff.png (differing pixels in red) are
+// written into the running test's own output folder, so tests that share a reference never touch each other's
+// files. Pixels count as equal within `tolerance` per channel, which absorbs rasteriser rounding.
+inline constexpr const char* kWriteGoldenVariable = "TOLVAR_WRITE_GOLDEN";
+
 Outcome matchesGolden(const engine::FrameImage& actual, const std::string& name, int tolerance = 12);
 
 // The folder of the references.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,24 @@ TEST(DriverSessionTest, ScreenshotsOfSmallScenesMatchTheirReferences) {
         const Outcome match = matchesGolden(driver.capture(), c.name);
         EXPECT_TRUE(match) << match.message();
     }
+}
+
+TEST(DriverSessionTest, AMissingReferenceFailsWithTheCommandThatWritesIt) {
+    unsetenv(kWriteGoldenVariable);
+    AppDriver driver(settingsForTest({270, 480}));
+    ASSERT_TRUE(driver.show(smallScene({270, 480})));
+    driver.pumpFrames(1);
+    const Outcome match = matchesGolden(driver.capture(), "driver_scene_without_reference");
+    ASSERT_FALSE(match);
+    EXPECT_NE(match.message().find("no reference"), std::string::npos) << match.message();
+    EXPECT_NE(match.message().find("TOLVAR_WRITE_GOLDEN=1 "), std::string::npos) << match.message();
+    EXPECT_NE(match.message().find(
+                  "--gtest_filter='DriverSessionTest.AMissingReferenceFailsWithTheCommandThatWritesIt'"),
+              std::string::npos)
+        << match.message();
+    EXPECT_FALSE(engine::Files::shared().exists(goldenFolder() + "/driver_scene_without_reference.png"));
+    EXPECT_TRUE(
+        engine::Files::shared().exists(goldenOutputFolder() + "/driver_scene_without_reference.actual.png"));
 }
 
 TEST(DriverSessionTest, GoldenComparisonWritesTheActualAndADifferenceImage) {

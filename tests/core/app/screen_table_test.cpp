@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/app/BarTable.h"
@@ -112,6 +114,25 @@ TEST(BarTable, AWebScreenWithoutATitleShowsAnEmptyOne) {
 // Screens need the metrics and the assets of a started app.
 class ScreenFactoryTest : public FrameTest {};
 
+// The screens built so far, in identifier order. A new screen adds its line here when the factory
+// learns to make it; identifiers not listed are screens still to come, which the factory does not make.
+const ZKID kBuiltScreens[] = {
+    ZKID_SPLASH,        // ZKSplash
+    ZKID_WEB,           // WebLayer
+    ZKID_SIGN_PHONE,    // SignPhone
+    ZKID_SIGN_FIRST,    // SignFirst
+    ZKID_SIGN_SECOND,   // SignSecond
+    ZKID_SIGN_THIRD,    // SignThird
+    ZKID_SIGN_SUCCESS,  // SignSuccess
+    ZKID_LOGIN,         // Login
+    ZKID_RETRIEVE_PWD,  // RetrievePwd
+    ZKID_RESET_PWD,     // ResetPwd
+    ZKID_HOME,          // ZKHome
+    ZKID_MINE,          // ZKMine
+    ZKID_ABOUT_US,      // AboutUs
+    ZKID_SERVICE_CODE,  // ServiceCode
+};
+
 TEST_F(ScreenFactoryTest, MakesEveryBuiltScreenUnderItsOwnIdentifierAndNothingElse) {
     initManager();
     EXPECT_EQ(__createZKLayer(static_cast<ZKID>(0), engine::Value()), nullptr);
@@ -119,9 +140,12 @@ TEST_F(ScreenFactoryTest, MakesEveryBuiltScreenUnderItsOwnIdentifierAndNothingEl
     EXPECT_EQ(__createZKLayer(static_cast<ZKID>(-1), engine::Value()), nullptr);
     const engine::Value web = webArgument("http://127.0.0.1:8080/agreement/regist.html", "注册协议");
     for (int id = kFirstZKID; id <= kLastZKID; ++id) {
+        const bool built =
+            std::find(std::begin(kBuiltScreens), std::end(kBuiltScreens), id) != std::end(kBuiltScreens);
         ZKLayer* layer = __createZKLayer(static_cast<ZKID>(id), id == ZKID_WEB ? web : engine::Value());
-        if (layer == nullptr) continue;
-        EXPECT_EQ(layer->getZKID(), id);
+        EXPECT_EQ(layer == nullptr ? ZKID_NONE : layer->getZKID(), built ? static_cast<ZKID>(id) : ZKID_NONE)
+            << "screen " << id
+            << (built ? ": listed as built" : ": made by the factory; add it to kBuiltScreens");
     }
     // Screens that ask the service as they are made get no answer here.
     for (const auto& request : driver->requests())

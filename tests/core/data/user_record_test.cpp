@@ -33,11 +33,11 @@ class UserRecordTest : public ::testing::Test {
         return {{"mimaOn", on}, {"mimaStr", digest}};
     }
 
-    // Logs in as the login screen does: user fields, then that number's gesture settings.
-    static void logIn(const std::string& mobileNo, const std::string& userNm) {
+    // A signed-in user's fields, as a login stores them. Restoring the number's gesture settings
+    // is the login screen's part (its tests cover it); here the tests call loadMimaInfo themselves.
+    static void signIn(const std::string& mobileNo, const std::string& userNm) {
         ZKDATA::setMobileNo(mobileNo);
         ZKDATA::setUserNm(userNm);
-        ZKDATA::loadMimaInfo();
     }
 
     engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
@@ -156,7 +156,7 @@ TEST_F(UserRecordTest, LoadingTheRecordLeavesTheGestureFieldsAlone) {
 }
 
 TEST_F(UserRecordTest, LogoutKeepsTheGestureSettingsForTheNextLoginOnThisDevice) {
-    logIn("13800000003", "u3");
+    signIn("13800000003", "u3");
     ZKDATA::setMimaOn(true);
     ZKDATA::setMimaStr("digest-3");
     ZKDATA::setAvlAmt("5.00");
@@ -169,17 +169,20 @@ TEST_F(UserRecordTest, LogoutKeepsTheGestureSettingsForTheNextLoginOnThisDevice)
     EXPECT_EQ(store().getString("mobileNo", "x"), "");
     EXPECT_FALSE(store().getBool("mimaOn", true));
 
-    logIn("13800000003", "u3");
+    signIn("13800000003", "u3");
+    EXPECT_FALSE(ZKDATA::isMimaOn()) << "signing in alone restores nothing";
+    ZKDATA::loadMimaInfo();
     EXPECT_TRUE(ZKDATA::isMimaOn());
     EXPECT_EQ(ZKDATA::getMimaStr(), "digest-3");
 }
 
 TEST_F(UserRecordTest, AnotherUserGetsNoGestureLockWithoutAnEntry) {
-    logIn("13800000004", "u4");
+    signIn("13800000004", "u4");
     ZKDATA::setMimaOn(true);
     ZKDATA::setMimaStr("digest-4");
     ZKDATA::doLogout();
-    logIn("13800000005", "u5");
+    signIn("13800000005", "u5");
+    ZKDATA::loadMimaInfo();
     EXPECT_FALSE(ZKDATA::isMimaOn());
     EXPECT_EQ(ZKDATA::getMimaStr(), "");
 }
@@ -217,7 +220,7 @@ TEST_F(UserRecordTest, ExchangeMovesTheCurrentNumbersSettingsAndIgnoresAnEmptyFi
 }
 
 TEST_F(UserRecordTest, ClearingRewritesTheEntryAsOffAndEmpty) {
-    logIn("13800000009", "u9");
+    signIn("13800000009", "u9");
     ZKDATA::setMimaOn(true);
     ZKDATA::setMimaStr("digest-9");
     ZKDATA::saveMimaInfo();
@@ -229,7 +232,8 @@ TEST_F(UserRecordTest, ClearingRewritesTheEntryAsOffAndEmpty) {
 
 TEST_F(UserRecordTest, BrokenGestureFileReadsAsEmpty) {
     ASSERT_TRUE(engine::Files::shared().writeString(ZKDATA::getMimaFilePath(), "<plist><dict><key>"));
-    logIn("13800000010", "u10");
+    signIn("13800000010", "u10");
+    ZKDATA::loadMimaInfo();
     EXPECT_FALSE(ZKDATA::isMimaOn());
     ZKDATA::setMimaOn(true);
     ZKDATA::setMimaStr("digest-10");

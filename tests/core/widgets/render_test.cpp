@@ -41,13 +41,27 @@ TEST_F(RenderTest, MessageBoxes) {
     EXPECT_GT(shaded.r, screenPixel.r - 20);
     main->removeMsgBox();
 
-    ASSERT_NE(main->showMsgBox(MSG_NOTICE, "", "网络无法连接", "确定", "", ""), nullptr);
-    shoot("msgbox_notice");
+    ZKMsgBox* notice = main->showMsgBox(MSG_NOTICE, "", "网络无法连接", "确定", "", "");
+    ASSERT_NE(notice, nullptr);
+    image = shoot("msgbox_notice");
+    const engine::Rect noticePanel = testing_support::worldRect(*notice->getPanel());
+    EXPECT_TRUE(near(at(image, {noticePanel.midX(), noticePanel.maxY() - 10}), COLOR_WHITE));
+    EXPECT_FALSE(near(at(image, {noticePanel.midX(), noticePanel.maxY() + 10}), COLOR_WHITE))
+        << "the panel ends where the screen shows again";
     main->removeMsgBox();
-    ASSERT_NE(main->showMsgBox(MSG_ICON, "实名认证", "为了您的资金安全，\n请先完成实名认证后再投资",
-                               "立即认证", "", "img/icon_idcard.png"),
-              nullptr);
-    shoot("msgbox_icon");
+
+    ZKMsgBox* icon = main->showMsgBox(MSG_ICON, "实名认证", "为了您的资金安全，\n请先完成实名认证后再投资",
+                                      "立即认证", "", "img/icon_idcard.png");
+    ASSERT_NE(icon, nullptr);
+    image = shoot("msgbox_icon");
+    // The message is drawn: its rectangle holds dark text pixels on the white panel.
+    const engine::Rect text = testing_support::worldRect(*icon->getMessageLabel());
+    int inked = 0;
+    for (float y = text.minY() + 1; y < text.maxY() - 1; y += 2) {
+        for (float x = text.minX(); x < text.maxX(); x += 2)
+            inked += near(at(image, {x, y}), COLOR_WHITE, 60) ? 0 : 1;
+    }
+    EXPECT_GT(inked, 10);
 }
 
 TEST_F(RenderTest, Toast) {
@@ -63,7 +77,16 @@ TEST_F(RenderTest, Toast) {
     EXPECT_TRUE(whiteText);
     EXPECT_TRUE(near(at(image, {CENTER_X, CENTER_Y + 30 * SCALE + 25 * SCALE}), COLOR_DARK, 10));
     main->showToast("交易密码已连续输错五次，账户已被临时锁定，请于两小时后再试或通过找回密码重新设置");
-    shoot("toast_long");
+    const engine::FrameImage longImage = shoot("toast_long");
+    // The long text wraps, so its box is taller than the one-line box.
+    const auto darkRows = [](const engine::FrameImage& shot) {
+        int rows = 0;
+        for (int y = 0; y < shot.height; ++y)
+            rows += near(shot.pixel(shot.width / 2 - 200 * SCALE, y), COLOR_DARK, 10) ? 1 : 0;
+        return rows;
+    };
+    EXPECT_GT(darkRows(image), 0);
+    EXPECT_GT(darkRows(longImage), darkRows(image) + 20 * SCALE);
 }
 
 TEST_F(RenderTest, Buttons) {
@@ -79,8 +102,10 @@ TEST_F(RenderTest, Buttons) {
         sheet->addChild(node);
         y -= node->getContentSize().height + 30 * SCALE;
     };
-    put(ZKUtils::createRedBtnRound("立即购买", {}));
-    put(ZKUtils::createOrangeBtnRound("完成", {}));
+    engine::Button* red = ZKUtils::createRedBtnRound("立即购买", {});
+    put(red);
+    engine::Button* orange = ZKUtils::createOrangeBtnRound("完成", {});
+    put(orange);
     engine::Button* disabled = ZKUtils::createRedBtnRound("已售罄", {});
     disabled->setEnabled(false);
     put(disabled);
@@ -107,6 +132,16 @@ TEST_F(RenderTest, Buttons) {
     // The plain switch is white with a red title.
     const engine::Rect plainRect = testing_support::worldRect(*plain);
     EXPECT_TRUE(near(at(image, {plainRect.minX() + 30 * SCALE, plainRect.midY()}), COLOR_WHITE));
+    // Left of their titles the buttons show their colours; the disabled one is grey.
+    const auto leftOf = [&](const engine::Node* button) {
+        const engine::Rect rect = testing_support::worldRect(*button);
+        return at(image, {rect.minX() + 0.1f * rect.size.width, rect.midY()});
+    };
+    EXPECT_TRUE(near(leftOf(red), COLOR_RED, 20));
+    EXPECT_TRUE(near(leftOf(orange), COLOR_ORANGE, 20));
+    const engine::Rgba grey = leftOf(disabled);
+    EXPECT_NEAR(grey.r, grey.g, 12);
+    EXPECT_NEAR(grey.g, grey.b, 12);
 }
 
 }  // namespace
