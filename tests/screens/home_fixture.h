@@ -66,9 +66,10 @@ class HomeTest : public screen_testing::ScreenTest {
         ZKDATA::getInvestInfo().clear();
     }
 
-    // Boots and waits until the home screen has entered and sent its product request.
-    ZKHome* boot(engine::Size window = {1080, 1920}) {
-        const auto booted = bootApp(window);
+    // Boots on the device folder `dataFolder` (empty: a fresh one) and waits until the home screen
+    // has entered and sent its product request.
+    ZKHome* boot(engine::Size window = {1080, 1920}, const std::string& dataFolder = "") {
+        const auto booted = bootApp(window, dataFolder);
         EXPECT_TRUE(booted.ok()) << booted.message();
         main->setLayerFactory([this](ZKID id, const engine::Value& arg) -> ZKLayer* {
             opened.push_back({id, arg});

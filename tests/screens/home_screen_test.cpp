@@ -45,8 +45,7 @@ TEST_F(HomeScreenTest, TheSplashSignsInTheUserSavedOnThisDevice) {
     store.setString("userNm", "u13900139000");
     store.setString("idCardNo", "110101199003070000");
     ASSERT_TRUE(store.flush());
-    dataFolder = device.path().string() + "/";
-    boot();
+    boot({1080, 1920}, device.path().string() + "/");
     EXPECT_TRUE(ZKDATA::isLoginUser());
     EXPECT_EQ(ZKDATA::getIdCardNo(), "110101199003070000");
     const auto requests = driver->requests();

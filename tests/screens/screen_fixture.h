@@ -74,8 +74,6 @@ class ScreenTest : public app_testing::HeadlessAppTest {
     }
 
     ScopedRecordingHost host;
-    // The device's writable folder for bootApp; empty gives the app a fresh one.
-    std::string dataFolder;
     ZKMain* main = nullptr;
     std::vector<Opened> opened;
 };

@@ -118,6 +118,8 @@ class ScreenFactoryTest : public FrameTest {};
 // learns to make it; identifiers not listed are screens still to come, which the factory does not make.
 const ZKID kBuiltScreens[] = {
     ZKID_SPLASH,        // ZKSplash
+    ZKID_MIMA_SET,      // MimaSet
+    ZKID_MIMA_CHECK,    // MimaCheck
     ZKID_WEB,           // WebLayer
     ZKID_SIGN_PHONE,    // SignPhone
     ZKID_SIGN_FIRST,    // SignFirst
@@ -129,6 +131,7 @@ const ZKID kBuiltScreens[] = {
     ZKID_RESET_PWD,     // ResetPwd
     ZKID_HOME,          // ZKHome
     ZKID_MINE,          // ZKMine
+    ZKID_TRADE_RECORD,  // TradeRecord
     ZKID_ABOUT_US,      // AboutUs
     ZKID_SERVICE_CODE,  // ServiceCode
 };
