@@ -115,26 +115,31 @@ TEST(BarTable, AWebScreenWithoutATitleShowsAnEmptyOne) {
 class ScreenFactoryTest : public FrameTest {};
 
 // The screens built so far, in identifier order. A new screen adds its line here when the factory
-// learns to make it; identifiers not listed are screens still to come, which the factory does not make.
+// learns to make it (one identifier a line, so parallel additions merge); identifiers not listed are
+// screens still to come, which the factory does not make.
+// clang-format off
 const ZKID kBuiltScreens[] = {
-    ZKID_SPLASH,        // ZKSplash
-    ZKID_MIMA_SET,      // MimaSet
-    ZKID_MIMA_CHECK,    // MimaCheck
-    ZKID_WEB,           // WebLayer
-    ZKID_SIGN_PHONE,    // SignPhone
-    ZKID_SIGN_FIRST,    // SignFirst
-    ZKID_SIGN_SECOND,   // SignSecond
-    ZKID_SIGN_THIRD,    // SignThird
-    ZKID_SIGN_SUCCESS,  // SignSuccess
-    ZKID_LOGIN,         // Login
-    ZKID_RETRIEVE_PWD,  // RetrievePwd
-    ZKID_RESET_PWD,     // ResetPwd
-    ZKID_HOME,          // ZKHome
-    ZKID_MINE,          // ZKMine
-    ZKID_TRADE_RECORD,  // TradeRecord
-    ZKID_ABOUT_US,      // AboutUs
-    ZKID_SERVICE_CODE,  // ServiceCode
+    ZKID_SPLASH,
+    ZKID_MIMA_SET,
+    ZKID_MIMA_CHECK,
+    ZKID_WEB,
+    ZKID_SIGN_PHONE,
+    ZKID_SIGN_FIRST,
+    ZKID_SIGN_SECOND,
+    ZKID_SIGN_THIRD,
+    ZKID_SIGN_SUCCESS,
+    ZKID_LOGIN,
+    ZKID_RETRIEVE_PWD,
+    ZKID_RESET_PWD,
+    ZKID_HOME,
+    ZKID_MINE,
+    ZKID_RECHARGE,
+    ZKID_RECHARGE_RESULT,
+    ZKID_TRADE_RECORD,
+    ZKID_ABOUT_US,
+    ZKID_SERVICE_CODE,
 };
+// clang-format on
 
 TEST_F(ScreenFactoryTest, MakesEveryBuiltScreenUnderItsOwnIdentifierAndNothingElse) {
     initManager();
