@@ -273,15 +273,59 @@ void ZKScrollView::followContent() {
         footer_->setPositionY(getContentBottom() - stripHeight_);
 }
 
-void ZKScrollView::cullRows() {
-    const float bottom = getContentBottom();
-    const float viewHeight = getContentSize().height;
-    for (engine::Node* row : getInnerContainer()->getChildren()) {
+void ZKScrollView::rowsChanged() {
+    indexedCount_ = std::numeric_limits<std::size_t>::max();
+    cullRows();
+}
+
+void ZKScrollView::indexRows() {
+    engine::Node* container = getInnerContainer();
+    rowIndex_.clear();
+    tallestRow_ = 0;
+    for (engine::Node* row : container->getChildren()) {
         const engine::Rect box = row->getBoundingBox();
-        const float rowBottom = bottom + box.minY();
-        const float rowTop = bottom + box.maxY();
-        row->setVisible(rowTop > 0 && rowBottom < viewHeight);
+        rowIndex_.push_back({box.minY(), box.maxY(), row});
+        tallestRow_ = std::max(tallestRow_, box.size.height);
+        row->setVisible(false);
     }
+    std::sort(rowIndex_.begin(), rowIndex_.end(),
+              [](const RowSpan& a, const RowSpan& b) { return a.bottom < b.bottom; });
+    indexedCount_ = container->getChildrenCount();
+    indexedHeight_ = container->getContentSize().height;
+    shownFrom_ = shownTo_ = 0;
+}
+
+void ZKScrollView::cullRows() {
+    engine::Node* container = getInnerContainer();
+    if (container->getChildrenCount() != indexedCount_ ||
+        container->getContentSize().height != indexedHeight_) {
+        indexRows();
+    }
+    // The view in the content's space.
+    const float viewBottom = -getContentBottom();
+    const float viewTop = viewBottom + getContentSize().height;
+    const auto firstAbove = [this](float y) {
+        return static_cast<std::size_t>(
+            std::upper_bound(rowIndex_.begin(), rowIndex_.end(), y,
+                             [](float value, const RowSpan& span) { return value < span.bottom; }) -
+            rowIndex_.begin());
+    };
+    // A row whose bottom is a tallest row's height below the view cannot reach into it.
+    const std::size_t from = firstAbove(viewBottom - tallestRow_);
+    const std::size_t to = std::max(
+        from, static_cast<std::size_t>(
+                  std::lower_bound(rowIndex_.begin(), rowIndex_.end(), viewTop,
+                                   [](const RowSpan& span, float value) { return span.bottom < value; }) -
+                  rowIndex_.begin()));
+    for (std::size_t i = shownFrom_; i < shownTo_; ++i) {
+        if (i < from || i >= to) rowIndex_[i].row->setVisible(false);
+    }
+    for (std::size_t i = from; i < to; ++i) {
+        const RowSpan& span = rowIndex_[i];
+        span.row->setVisible(span.top > viewBottom && span.bottom < viewTop);
+    }
+    shownFrom_ = from;
+    shownTo_ = to;
 }
 
 }  // namespace tolvar

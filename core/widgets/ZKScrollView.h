@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
+#include <vector>
 
+#include "engine/base/Retained.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -76,6 +80,9 @@ class ZKScrollView : public engine::ScrollView {
     bool isNoLoad() const { return noMore_; }
     // Puts the content's bottom-left corner at (0, y) at once.
     void jumpToDestY(float y);
+    // Rows were added, removed or moved inside the content: which are in view is worked out afresh.
+    // A change of the number of rows or of the content's height is noticed without it.
+    void rowsChanged();
 
     bool isRefreshing() const { return refreshing_; }
     bool isLoading() const { return loading_; }
@@ -113,8 +120,16 @@ class ZKScrollView : public engine::ScrollView {
     // The content has settled where an armed strip keeps it.
     void startRefreshIfArmed();
     void startLoadIfArmed();
-    // Rows wholly outside the view are hidden, the others shown.
+    // Rows wholly outside the view are hidden, the others shown. The rows are kept sorted by their
+    // bottom edge, so a move looks only at the rows near the view, however long the list.
     void cullRows();
+    void indexRows();
+
+    struct RowSpan {
+        float bottom;
+        float top;
+        engine::Retained<engine::Node> row;
+    };
 
     bool refreshEnabled_ = true;
     bool loadEnabled_ = true;
@@ -128,6 +143,13 @@ class ZKScrollView : public engine::ScrollView {
     float loadThreshold_ = 0;
     float stripHeight_ = 0;
     PullListener listener_;
+    std::vector<RowSpan> rowIndex_;
+    std::size_t indexedCount_ = std::numeric_limits<std::size_t>::max();
+    float indexedHeight_ = -1;
+    float tallestRow_ = 0;
+    // The rows of rowIndex_ that may be shown: [shownFrom_, shownTo_).
+    std::size_t shownFrom_ = 0;
+    std::size_t shownTo_ = 0;
 
     engine::Node* header_ = nullptr;
     engine::Node* footer_ = nullptr;

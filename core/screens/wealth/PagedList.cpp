@@ -105,6 +105,7 @@ void PagedList::buildCells(const TradeRowLook& look) {
     }
     runningHeight_ = total;
     view_->setInnerContainerSize({SCREEN_W, std::max(static_cast<float>(total), visibleHeight_)});
+    view_->rowsChanged();
 }
 
 }  // namespace tolvar

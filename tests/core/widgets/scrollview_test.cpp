@@ -230,6 +230,12 @@ TEST_F(PullListTest, RowsOutOfViewAreHiddenAndComeBackWhenScrolledIn) {
     view->jumpToDestY(-10 * kRowHeight);
     // The list's end is 1700 below the view: rows 82 (10 pixels of it in view) to 89.
     EXPECT_EQ(shown(), (std::vector<int>{82, 83, 84, 85, 86, 87, 88, 89}));
+    // Row 3 moved next to the ones in view: after the list hears of it, it shows with them.
+    view->getInnerContainer()->getChildByTag(3)->setPositionY(1700 + 500);
+    view->rowsChanged();
+    EXPECT_EQ(shown(), (std::vector<int>{3, 82, 83, 84, 85, 86, 87, 88, 89}));
+    view->jumpToDestY(view->getContentSize().height - 100 * kRowHeight);
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1, 2, 4, 5, 6, 7})) << "back at the top, row 3 is elsewhere";
 }
 
 }  // namespace
