@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/bridge/PaymentBridge.h"
+#include "core/net/ZKEndpoints.h"
 #include "engine/base/Log.h"
 #include "host/desktop/NoticeBoard.h"
+#include "host/desktop/PaymentSheet.h"
 #include "host/desktop/ShareSheet.h"
 #include "host/desktop/TextEntryDialog.h"
 
@@ -52,10 +55,21 @@ void DesktopHostActivity::doUpgradeApp(const std::string& url) {
 }
 
 void DesktopHostActivity::payWithSignOrder(const std::vector<std::string>& orderFields) {
+    constexpr std::size_t kNoOrder = 0, kMerchant = 1, kGoods = 6, kCardNo = 7, kMoneyOrder = 8;
+    const auto field = [&](std::size_t index) {
+        return index < orderFields.size() ? orderFields[index] : std::string();
+    };
     // The order number and amount only: the rest of a signed order is not for the log.
-    const std::string orderNo = orderFields.empty() ? "" : orderFields[0];
-    const std::string amount = orderFields.size() > 8 ? orderFields[8] : "";
-    notice("支付订单 " + orderNo + "，金额 " + amount + "（模拟器不支付）");
+    notice("支付订单 " + field(kNoOrder) + "，金额 " + field(kMoneyOrder));
+    PaymentSheet::shared().open(
+        {field(kMerchant), field(kGoods), field(kMoneyOrder), field(kCardNo)},
+        [this, orderFields, webBase = tolvar::webBase()](const std::string& outcome) {
+            notice("支付：" + outcome);
+            payments_.pay(webBase, orderFields, outcome, [](const PaymentResultStrings& result) {
+                tolvar::nativePayEnded(result[0], result[1], result[2], result[3], result[4], result[5],
+                                       result[6]);
+            });
+        });
 }
 
 // Neither the key nor the platform settings are logged: they hold the share kit's secrets.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/bridge/HostActivity.h"
+#include "host/desktop/ProviderPayments.h"
 
 namespace host {
 
@@ -18,6 +19,8 @@ class DesktopHostActivity : public tolvar::HostActivity {
     void showUmengFeedback() override;
     std::string getVersionInfo() override;
     void doUpgradeApp(const std::string& url) override;
+    // The payment sheet over the phone screen; the chosen outcome goes to the service's simulated
+    // provider, whose result reaches the app from a thread of its own.
     void payWithSignOrder(const std::vector<std::string>& orderFields) override;
     void openShareKit(const std::string& appKey, bool useAppTrusteeship) override;
     void setPlatformConfig(int platform, const tolvar::ShareDict* config) override;
@@ -36,6 +39,7 @@ class DesktopHostActivity : public tolvar::HostActivity {
 
     std::string version_;
     std::string lastNotice_;
+    ProviderPayments payments_;
 };
 
 }  // namespace host

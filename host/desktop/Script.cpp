@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "host/desktop/PaymentSheet.h"
+
 namespace host {
 namespace {
 
@@ -82,6 +84,13 @@ std::string parseLine(const std::string& command, const std::string& arguments, 
     if (command == "type") return needsText(Kind::Type);
     if (command == "shot") return needsText(Kind::Shot);
     if (command == "expect") return needsText(Kind::Expect);
+    if (command == "pay") {
+        step.kind = Kind::Pay;
+        step.text = unquote(arguments);
+        if (step.text != "success" && step.text != "pending" && step.text != "fail" && step.text != "cancel")
+            return "pay needs OUTCOME: success, pending, fail or cancel";
+        return {};
+    }
     if (command == "back") return noArguments(Kind::Back);
     if (command == "background") return noArguments(Kind::Background);
     if (command == "foreground") return noArguments(Kind::Foreground);
@@ -120,6 +129,10 @@ Outcome runStep(const ScriptStep& step, AppDriver& driver) {
             return driver.screenshot(step.text);
         case Kind::Expect:
             return driver.expectText(step.text);
+        case Kind::Pay: {
+            const std::string why = PaymentSheet::shared().answer(step.text);
+            return why.empty() ? Outcome::success() : Outcome::failure("pay: " + why);
+        }
     }
     return Outcome::failure("unknown step");
 }

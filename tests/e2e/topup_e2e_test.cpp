@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <rapidjson/document.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,24 +9,17 @@
 #include "AppRun.h"
 #include "ServerProcess.h"
 #include "TestAccounts.h"
-#include "core/net/CheckText.h"
+#include "core/bridge/PaymentBridge.h"
 #include "core/screens/topup/Recharge.h"
 #include "core/screens/topup/RechargeResult.h"
 #include "core/widgets/ZKMsgBox.h"
+#include "host/desktop/ProviderPayments.h"
 
 namespace tolvar {
 namespace {
 
 using e2e::AppRun;
-using SheetResult = std::array<std::string, 7>;
-
-// The order fields in the order the payment sheet takes them, as the service names them.
-const char* const kOrderKeys[] = {"no_order",  "oid_partner", "busi_partner", "sign_type",   "notify_url",
-                                  "acct_name", "name_goods",  "card_no",      "money_order", "info_order",
-                                  "risk_item", "sign",        "valid_order",  "id_type",     "user_id",
-                                  "dt_order",  "id_no"};
-const char* const kResultKeys[] = {"ret_flag", "no_order", "money_order", "result_pay",
-                                   "dt_order", "ret_msg",  "oid_paybill"};
+using SheetResult = host::PaymentResultStrings;
 
 // Top-ups through the app, paid at the service's simulated provider as the payment sheet pays them.
 class TopupEndToEndTest : public ::testing::Test {
@@ -81,29 +72,10 @@ class TopupEndToEndTest : public ::testing::Test {
         return orders.size() > before ? orders.back() : std::vector<std::string>{};
     }
 
-    // What the sheet does when the person picks `outcome`: the order goes to the provider, whose
-    // seven result strings are what the sheet reports.
+    // What the simulator's sheet does when the person picks `outcome`: the order goes to the provider,
+    // whose seven result strings are what the sheet reports.
     static SheetResult payAtProvider(const std::vector<std::string>& fields, const std::string& outcome) {
-        rapidjson::Document request(rapidjson::kObjectType);
-        auto& allocator = request.GetAllocator();
-        for (std::size_t i = 0; i < fields.size() && i < std::size(kOrderKeys); ++i)
-            request.AddMember(rapidjson::StringRef(kOrderKeys[i]),
-                              rapidjson::Value(fields[i].c_str(), allocator), allocator);
-        request.AddMember("outcome", rapidjson::Value(outcome.c_str(), allocator), allocator);
-        httplib::Client web(server_->webBase());
-        const auto answer = web.Post("/llpay/pay", writeCheckText(request), "application/json");
-        SheetResult result;
-        if (!answer || answer->status != 200) {
-            ADD_FAILURE() << "the provider did not answer";
-            return result;
-        }
-        rapidjson::Document parsed;
-        parsed.Parse(answer->body.c_str());
-        for (std::size_t i = 0; i < result.size(); ++i) {
-            if (parsed.IsObject() && parsed.HasMember(kResultKeys[i]) && parsed[kResultKeys[i]].IsString())
-                result[i] = parsed[kResultKeys[i]].GetString();
-        }
-        return result;
+        return host::payAtProvider(server_->webBase(), fields, outcome);
     }
 
     static inline std::unique_ptr<testing::ServerProcess> server_;
@@ -123,9 +95,15 @@ TEST_F(TopupEndToEndTest, TopUpOfAHundredIsCreditedOnceHoweverTheNoticeAndTheQue
         ASSERT_EQ(fields.size(), 17u);
         EXPECT_EQ(fields[5], "王小明");
         EXPECT_EQ(fields[8], "100.00");
-        const SheetResult paid = payAtProvider(fields, "success");
+        // As the simulator pays: the result comes from the provider's thread.
+        host::ProviderPayments payments;
+        SheetResult paid;
+        payments.pay(server_->webBase(), fields, "success", [&paid](const SheetResult& result) {
+            paid = result;
+            nativePayEnded(result[0], result[1], result[2], result[3], result[4], result[5], result[6]);
+        });
+        payments.waitAll();
         ASSERT_EQ(paid[0], "Y") << paid[5];
-        app.host->deliverPaymentResult(paid);
         ASSERT_TRUE(app.untilScreen(ZKID_RECHARGE_RESULT));
         EXPECT_TRUE(app.untilText("充值成功！"));
         EXPECT_TRUE(app.driver->hasText("充值金额为100.00元"));

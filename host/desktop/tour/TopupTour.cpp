@@ -60,6 +60,41 @@ Outcome reachBoundCard(AppDriver& driver) {
     return driver.expectText("单笔限额5万");
 }
 
+// The payment sheet over the bound-card form, the amount typed and the signed order answered.
+Outcome reachPaymentSheet(AppDriver& driver) {
+    if (auto form = reachBoundCard(driver); !form) return form;
+    if (auto tapped = driver.tapText("请输入您的充值金额"); !tapped) return tapped;
+    if (const std::string why = TextEntryDialog::shared().typeAndConfirm("100.00"); !why.empty())
+        return Outcome::failure(why);
+    driver.pumpFrames(2);
+    if (auto pressed = driver.tapText("前往充值"); !pressed) return pressed;
+    std::string info;
+    const std::pair<const char*, const char*> fields[] = {{"no_order", "TV20261224101500123456"},
+                                                          {"oid_partner", "201408071000001543"},
+                                                          {"busi_partner", "101001"},
+                                                          {"sign_type", "MD5"},
+                                                          {"notify_url", "https://api.test/payNotice.bl"},
+                                                          {"acct_name", "王小明"},
+                                                          {"name_goods", "Tolvar账户充值"},
+                                                          {"card_no", "6222021234567890123"},
+                                                          {"money_order", "100.00"},
+                                                          {"info_order", "Tolvar账户充值100.00元"},
+                                                          {"risk_item", "{}"},
+                                                          {"sign", "0123456789abcdef0123456789abcdef"},
+                                                          {"valid_order", "30"},
+                                                          {"id_type", "0"},
+                                                          {"user_id", "1"},
+                                                          {"dt_order", "20261224101500"},
+                                                          {"id_no", "110101199001011237"}};
+    for (const auto& [key, value] : fields)
+        info += std::string(info.empty() ? "" : ",") + "\"" + key + "\":\"" + value + "\"";
+    if (auto order = answered(driver, "/money/recharge.bl",
+                              R"({"statusCode":"order_created","llPayPaymentInfo":{)" + info + "}}");
+        !order)
+        return order;
+    return driver.expectText("确认支付");
+}
+
 // The new-card form once a card number has been typed and its bank answered.
 Outcome reachNewCard(AppDriver& driver) {
     if (auto opened = reachRecharge(driver); !opened) return opened;
@@ -121,6 +156,7 @@ std::vector<TourScreen> topupTourScreens() {
     return {
         {"recharge-bound-card", tolvar::ZKID_RECHARGE, "Recharge", reachBoundCard},
         {"recharge-new-card", tolvar::ZKID_RECHARGE, "Recharge", reachNewCard},
+        {"recharge-payment-sheet", tolvar::ZKID_RECHARGE, "Recharge", reachPaymentSheet},
         {"recharge-result-paid", tolvar::ZKID_RECHARGE_RESULT, "RechargeResult", reachPaid},
         {"recharge-result-settled-paid", tolvar::ZKID_RECHARGE_RESULT, "RechargeResult", reachSettledPaid},
         {"recharge-result-not-paid", tolvar::ZKID_RECHARGE_RESULT, "RechargeResult", reachNotPaid},
