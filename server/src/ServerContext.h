@@ -56,7 +56,7 @@ class ServerContext {
     std::string codeKey_;
     std::string providerKey_;
     BusinessClock clock_;
-    ReplayGuard replayGuard_{2 * kRequestWindowSeconds};
+    ReplayGuard replayGuard_{kRequestWindowSeconds};  // pairs are kept from their own timestamp
     ServiceLog log_;
     CodeOutbox outbox_;
     ConnectionPool connections_;
