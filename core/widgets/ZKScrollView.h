@@ -20,7 +20,8 @@ namespace tolvar {
 //
 // Both strips are children of the view itself (not of the content), each with the named children
 // "background", "waitor" and "text". Rows go into getInnerContainer(); rows wholly out of view are
-// hidden, so long lists cost no more to draw than short ones.
+// hidden, so long lists cost no more to draw than short ones (the rows' visibility is the list's:
+// a row moved inside the content is announced with rowsChanged).
 class ZKScrollView : public engine::ScrollView {
   public:
     // What the pull listener receives.
