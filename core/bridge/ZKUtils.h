@@ -37,6 +37,8 @@ class ZKUtils {
     static std::string getPlatformStr();
     // Keeps the first character and masks every further one with "*".
     static void encryptRealName(std::string& name);
+    // The number with its fourth to seventh characters hidden: 138****8000.
+    static std::string maskMobileNo(const std::string& mobileNo);
     static void hideAllEditBoxes();
     static void showAllEditBoxes();
     static void clearWebViewCache();

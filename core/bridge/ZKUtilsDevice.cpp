@@ -68,6 +68,11 @@ std::string ZKUtils::getPlatformStr() {
 }
 
 // One mask per UTF-16 unit: characters outside the basic plane take two.
+std::string ZKUtils::maskMobileNo(const std::string& mobileNo) {
+    if (mobileNo.size() <= 3) return mobileNo;
+    return mobileNo.substr(0, 3) + "****" + (mobileNo.size() > 7 ? mobileNo.substr(7) : std::string());
+}
+
 void ZKUtils::encryptRealName(std::string& name) {
     if (name.empty()) return;
     const std::size_t firstLength =

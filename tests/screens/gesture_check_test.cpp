@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/app/BotBar.h"
+#include "core/bridge/ZKUtils.h"
 #include "tests/screens/gesture_screen_fixture.h"
 
 namespace tolvar::gesture_testing {
@@ -182,10 +183,10 @@ TEST_F(GestureCheckTest, ALockOfAnotherNumberOnTheDeviceIsNotAskedFor) {
 }
 
 TEST(GestureGreetingTest, TheMiddleOfTheNumberIsHidden) {
-    EXPECT_EQ(MimaCheck::maskedMobileNo("13812345678"), "138****5678");
-    EXPECT_EQ(MimaCheck::maskedMobileNo("1381234"), "138****");
-    EXPECT_EQ(MimaCheck::maskedMobileNo("138"), "138");
-    EXPECT_EQ(MimaCheck::maskedMobileNo(""), "");
+    EXPECT_EQ(ZKUtils::maskMobileNo("13812345678"), "138****5678");
+    EXPECT_EQ(ZKUtils::maskMobileNo("1381234"), "138****");
+    EXPECT_EQ(ZKUtils::maskMobileNo("138"), "138");
+    EXPECT_EQ(ZKUtils::maskMobileNo(""), "");
 }
 
 }  // namespace

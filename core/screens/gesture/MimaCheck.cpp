@@ -18,11 +18,6 @@
 
 namespace tolvar {
 
-std::string MimaCheck::maskedMobileNo(const std::string& mobileNo) {
-    if (mobileNo.size() <= 3) return mobileNo;
-    return mobileNo.substr(0, 3) + "****" + (mobileNo.size() > 7 ? mobileNo.substr(7) : std::string());
-}
-
 bool MimaCheck::initZKLayer(const engine::Value& arg) {
     if (!ZKLayer::initZKLayer(arg) || !gesture::addBackground(this)) return false;
     returnMode_ = arg.asInt();
@@ -39,7 +34,7 @@ bool MimaCheck::initZKLayer(const engine::Value& arg) {
     addChild(face);
 
     const float y1 = y0 - (compact ? 150 : 190) * SCALE;
-    engine::Label* greeting = ZKUtils::createLabel("欢迎您，" + maskedMobileNo(ZKDATA::getMobileNo()), size);
+    engine::Label* greeting = ZKUtils::createLabel("欢迎您，" + ZKUtils::maskMobileNo(ZKDATA::getMobileNo()), size);
     if (greeting == nullptr) return false;
     greeting->setPosition(CENTER_X, y1);
     addChild(greeting);

@@ -34,9 +34,6 @@ class MimaCheck : public ZKLayer {
     void vibrateTitle();
     void btnTouched(engine::Widget* widget, engine::TouchPhase type);
 
-    // The mobile number with its fifth to eighth characters hidden: 138****8000.
-    static std::string maskedMobileNo(const std::string& mobileNo);
-
     int getReturnMode() const { return returnMode_; }
     int getTriesLeft() const { return triesLeft_; }
     engine::Label* getMessageLabel() const { return message_; }
