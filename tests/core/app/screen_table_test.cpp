@@ -137,6 +137,7 @@ const ZKID kBuiltScreens[] = {
     ZKID_RECHARGE_RESULT,
     ZKID_MY_BALANCE,
     ZKID_TRADE_RECORD,
+    ZKID_MORE,
     ZKID_ABOUT_US,
     ZKID_SERVICE_CODE,
 };
