@@ -13,13 +13,22 @@ bool parsePort(const std::string& text, int& port) {
     return true;
 }
 
+bool parsePid(const std::string& text, int& pid) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value <= 1 || value > 4194304) return false;
+    pid = static_cast<int>(value);
+    return true;
+}
+
 }  // namespace
 
 std::string usage() {
     return "usage: tolvar-server --data DIR [--database sqlite:PATH|postgresql://...]\n"
            "                     [--api-port N] [--web-port M] [--cert FILE --key FILE]\n"
            "                     [--settings FILE] [--web-root DIR] [--latest-version X.Y.Z]\n"
-           "                     [--reset] [--expose-codes] [--development]\n";
+           "                     [--reset] [--expose-codes] [--development]\n"
+           "                     [--exit-with-parent PID]\n";
 }
 
 std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& error) {
@@ -65,6 +74,13 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
             options.settingsFile = value;
         } else if (option == "--web-root") {
             options.webRoot = value;
+        } else if (option == "--exit-with-parent") {
+            int pid = 0;
+            if (!parsePid(value, pid)) {
+                error = "bad process id " + value;
+                return std::nullopt;
+            }
+            options.parentPid = pid;
         } else if (option == "--latest-version") {
             options.latestVersion = value;
         } else {

@@ -21,6 +21,8 @@ struct ServerOptions {
     bool exposeCodes = false;
     // A developer's run on loopback, the only one that may use the repository's public signing key.
     bool development = false;
+    // The process whose end also ends the service (a test that started it); 0 for none.
+    long parentPid = 0;
 };
 
 std::string usage();

@@ -1,7 +1,9 @@
 #include <httplib.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -148,6 +150,14 @@ int run(const ServerOptions& options) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // A service started by a test ends with it, even when the test dies before its clean-up.
+    if (options.parentPid != 0) {
+        std::thread([parent = options.parentPid] {
+            while (::getppid() == parent)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::kill(::getpid(), SIGTERM);
+        }).detach();
+    }
     std::thread apiThread([&] { api.listen_after_bind(); });
     std::thread webThread([&] { web.listen_after_bind(); });
     context.log().line("tolvar-server ready api=" + context.config().publicApiBase +

@@ -77,7 +77,9 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
                                                  "--settings",
                                                  settings,
                                                  "--latest-version",
-                                                 options.latestVersion};
+                                                 options.latestVersion,
+                                                 "--exit-with-parent",
+                                                 std::to_string(::getpid())};
     args.insert(args.end(), serverArgs.begin(), serverArgs.end());
     if (options.exposeCodes) args.push_back("--expose-codes");
     if (options.reset) args.push_back("--reset");

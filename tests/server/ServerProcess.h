@@ -44,6 +44,7 @@ class ServerProcess {
     const std::string& caFile() const { return caFile_; }
     const std::string& signingKey() const { return signingKey_; }
     const std::string& dataDir() const { return dataDir_; }
+    pid_t pid() const { return pid_; }
     // Everything the server wrote to standard output and error so far.
     std::string log() const;
     // Sets the four TOLVAR_* variables of the app's settings for this process.
