@@ -14,13 +14,16 @@ std::string codeHash(const ServerContext& context, const std::string& mobileNo, 
 
 }  // namespace
 
-bool issueCode(ServerContext& context, Database& db, const std::string& mobileNo, const std::string& busiType,
-               std::int64_t now, std::string& code) {
+CodeIssue issueCode(ServerContext& context, Database& db, const std::string& mobileNo,
+                    const std::string& busiType, std::int64_t now, std::string& code) {
     WriteTransaction transaction(db);
     {
-        auto previous = db.prepare("SELECT sent_at FROM sms_codes WHERE mobile_no = ? AND busi_type = ?");
-        previous.bindAll(mobileNo, busiType);
-        if (previous.step() && now - previous.integer(0) < kResendIntervalSeconds) return false;
+        auto previous = db.prepare(
+            "SELECT sent_at, expires_at > ? AND failures < ? FROM sms_codes WHERE mobile_no = ? AND "
+            "busi_type = ?");
+        previous.bindAll(now, kCodeAttempts, mobileNo, busiType);
+        if (previous.step() && now - previous.integer(0) < kResendIntervalSeconds)
+            return previous.integer(1) != 0 ? CodeIssue::StillValid : CodeIssue::TooSoon;
     }
     code = randomDigits(6);
     db.prepare(
@@ -32,7 +35,7 @@ bool issueCode(ServerContext& context, Database& db, const std::string& mobileNo
                  now + kCodeLifetimeSeconds)
         .run();
     transaction.commit();
-    return true;
+    return CodeIssue::Issued;
 }
 
 CodeCheck checkCode(ServerContext& context, Database& db, const std::string& mobileNo,

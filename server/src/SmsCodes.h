@@ -13,10 +13,15 @@ inline constexpr int kCodeAttempts = 5;
 
 enum class CodeCheck { Matched, Wrong, Expired };
 
-// Issues a fresh six-digit code for the number and business type (replacing the previous one), or
-// returns false when the previous one was sent less than a minute ago.
-bool issueCode(ServerContext& context, Database& db, const std::string& mobileNo, const std::string& busiType,
-               std::int64_t now, std::string& code);
+enum class CodeIssue {
+    Issued,      // a fresh code is in `code`, replacing the previous one
+    StillValid,  // sent less than a minute ago and still usable: the earlier code counts, none is sent
+    TooSoon,     // sent less than a minute ago and no longer usable
+};
+
+// Issues a fresh six-digit code for the number and business type, at most one a minute.
+CodeIssue issueCode(ServerContext& context, Database& db, const std::string& mobileNo,
+                    const std::string& busiType, std::int64_t now, std::string& code);
 
 // Compares a typed code with the live codes of the number (any business type, or only `busiType`
 // when it is not empty). A match marks that code verified; five wrong tries void it.

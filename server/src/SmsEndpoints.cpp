@@ -16,11 +16,21 @@ Reply sendCode(EndpointRequest& request, bool voice) {
     if (busiType == "mod" && !registered) return Reply::status("mobile_not_exists", "该手机号码尚未注册");
 
     std::string code;
-    if (!issueCode(request.context, request.db, mobileNo, busiType, request.now, code))
-        return Reply::status("send_sms_frequent", "验证码发送过于频繁，请稍后再试");
-    if (request.context.config().exposeCodes) request.context.outbox().deliver(mobileNo, busiType, code);
-    request.context.log().line(std::string(voice ? "voice" : "sms") + " code sent to " +
-                               maskMobile(mobileNo) + " (" + busiType + ")");
+    switch (issueCode(request.context, request.db, mobileNo, busiType, request.now, code)) {
+        case CodeIssue::TooSoon:
+            return Reply::status("send_sms_frequent", "验证码发送过于频繁，请稍后再试");
+        case CodeIssue::StillValid:
+            // A screen entered again within the minute: the code already sent is the one to type.
+            request.context.log().line("code for " + maskMobile(mobileNo) + " (" + busiType +
+                                       ") still valid; nothing sent");
+            break;
+        case CodeIssue::Issued:
+            if (request.context.config().exposeCodes)
+                request.context.outbox().deliver(mobileNo, busiType, code);
+            request.context.log().line(std::string(voice ? "voice" : "sms") + " code sent to " +
+                                       maskMobile(mobileNo) + " (" + busiType + ")");
+            break;
+    }
     return Reply::status("send_sms_success", voice ? "语音验证码将通过电话告知您，请注意接听"
                                                    : "验证码已发送至" + maskMobile(mobileNo));
 }

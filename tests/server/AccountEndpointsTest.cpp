@@ -28,7 +28,10 @@ TEST_F(AccountTest, CodesAreSixDigitsOnePerNumberAndTypeAndSentAtMostOncePerMinu
     const std::string first = latestSmsCode(client(), mobile, "reg");
     ASSERT_EQ(first.size(), 6u);
     EXPECT_EQ(first.find_first_not_of("0123456789"), std::string::npos);
-    EXPECT_EQ(statusOf(client(), sendCode(mobile, "reg", "/sms/send_voice_verify.bl")), "send_sms_frequent");
+    // Asked again within the minute while the code is usable: answered as sent, the earlier code counts.
+    EXPECT_EQ(statusOf(client(), sendCode(mobile, "reg", "/sms/send_voice_verify.bl")), "send_sms_success");
+    EXPECT_EQ(latestSmsCode(client(), mobile, "reg"), first);
+    EXPECT_NE(server().log().find("still valid; nothing sent"), std::string::npos);
 
     advanceBusinessClock(client(), 61);
     EXPECT_EQ(statusOf(client(), sendCode(mobile, "reg", "/sms/send_voice_verify.bl")), "send_sms_success");
@@ -38,6 +41,17 @@ TEST_F(AccountTest, CodesAreSixDigitsOnePerNumberAndTypeAndSentAtMostOncePerMinu
     EXPECT_EQ(statusOf(client(), checkCode(mobile, stale)), "check_smscode_wrong");
     EXPECT_EQ(statusOf(client(), checkCode(mobile, second)), "check_smscode_success");
     EXPECT_EQ(server().log().find(second), std::string::npos) << "codes never reach the log";
+}
+
+TEST_F(AccountTest, ARepeatWithinAMinuteOfAVoidedCodeIsRefused) {
+    const std::string mobile = freshMobile();
+    ASSERT_EQ(statusOf(client(), sendCode(mobile, "reg")), "send_sms_success");
+    const std::string code = latestSmsCode(client(), mobile, "reg");
+    for (int i = 0; i < 5; ++i)
+        client().get(checkCode(mobile, wrongCode(code)));
+    EXPECT_EQ(statusOf(client(), sendCode(mobile, "reg")), "send_sms_frequent");
+    advanceBusinessClock(client(), 61);
+    EXPECT_EQ(statusOf(client(), sendCode(mobile, "reg")), "send_sms_success");
 }
 
 TEST_F(AccountTest, CodesExpireAfterFiveMinutesAndAfterFiveWrongTries) {
