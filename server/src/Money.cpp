@@ -25,11 +25,15 @@ std::optional<std::int64_t> parseWholeYuan(std::string_view text) {
 
 std::optional<Cents> parseYuan(std::string_view text) {
     const auto point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    if (point != std::string_view::npos && (fraction.empty() || fraction.size() > 2 || !allDigits(fraction)))
-        return std::nullopt;
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    if (!fraction.empty() && !allDigits(fraction)) return std::nullopt;
+    if (fraction.size() > 2) {
+        if (fraction.substr(2).find_first_not_of('0') != std::string_view::npos) return std::nullopt;
+        fraction = fraction.substr(0, 2);
+    }
+    if (whole.empty()) whole = "0";
     const auto yuan = parseWholeYuan(whole);
     if (!yuan) return std::nullopt;
     Cents cents = *yuan * 100;

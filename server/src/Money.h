@@ -9,7 +9,8 @@ namespace tolvar::server {
 
 using Cents = std::int64_t;
 
-// "1234.5" -> 123450. Plain decimal only: digits, at most one point, at most two decimals, no sign.
+// "1234.5" -> 123450. Plain decimal only: digits with at most one point and no sign, whose value has
+// at most two decimals ("100." and ".5" are fine, so are zeros after the second decimal).
 std::optional<Cents> parseYuan(std::string_view text);
 // Whole yuan, digits only ("0" allowed).
 std::optional<std::int64_t> parseWholeYuan(std::string_view text);
