@@ -1,3 +1,4 @@
+#include "AppPackage.h"
 #include "Endpoints.h"
 
 namespace tolvar::server {
@@ -8,7 +9,8 @@ Reply checkVersion(EndpointRequest& request) {
     const ServerConfig& config = request.context.config();
     Reply reply;
     reply.statusWord = "version";
-    reply.set("latestVersion", config.latestVersion).set("downLink", config.publicWebBase + "/app.bl");
+    reply.set("latestVersion", config.latestVersion)
+        .set("downLink", config.publicWebBase + appPackagePath(config.latestVersion));
     return reply;
 }
 

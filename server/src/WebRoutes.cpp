@@ -1,5 +1,6 @@
 #include "WebRoutes.h"
 
+#include "AppPackage.h"
 #include "JsonRows.h"
 #include "PaymentProvider.h"
 #include "net/CheckText.h"
@@ -7,9 +8,16 @@
 namespace tolvar::server {
 
 void installWebRoutes(httplib::Server& server, ServerContext& context, const WebSite& site) {
-    server.Get(R"(/.*)", [&](const httplib::Request& request, httplib::Response& response) {
+    AppPackage package = buildAppPackage(context.config().latestVersion);
+    context.log().line("app package " + package.path + " " + std::to_string(package.bytes.size()) +
+                       " bytes sha256 " + package.sha256Hex);
+    server.Get(R"(/.*)", [&context, &site, package = std::move(package)](const httplib::Request& request,
+                                                                         httplib::Response& response) {
         std::string status = "page";
-        if (request.path == "/app.bl") {
+        if (request.path == package.path) {
+            response.set_content(package.bytes, "application/vnd.android.package-archive");
+            status = "package";
+        } else if (request.path == "/app.bl") {
             response.set_content(WebSite::shareLandingPage(request.get_param_value("shareCode"),
                                                            "请在应用商店搜索“Tolvar”下载"),
                                  "text/html; charset=utf-8");

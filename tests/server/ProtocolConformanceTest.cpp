@@ -1,3 +1,6 @@
+#include <openssl/evp.h>
+
+#include <cstdio>
 #include <ctime>
 
 #include "ServerFixture.h"
@@ -15,7 +18,7 @@ TEST_F(ProtocolTest, SignedRequestIsAnsweredWithAVerifiableEnvelope) {
     ASSERT_EQ(answer.httpStatus, 200);
     EXPECT_EQ(answer.code, 101);
     EXPECT_EQ(answer.text("latestVersion"), "1.2.0");
-    EXPECT_EQ(answer.text("downLink"), server().webBase() + "/app.bl");
+    EXPECT_EQ(answer.text("downLink"), server().webBase() + "/download/tolvar-1.2.0.apk");
     // Independent check: OpenSSL's MD5 over the check text of the parsed body.
     rapidjson::Document envelope;
     envelope.Parse(answer.raw.c_str());
@@ -23,6 +26,28 @@ TEST_F(ProtocolTest, SignedRequestIsAnsweredWithAVerifiableEnvelope) {
     EXPECT_EQ(answer.cVal, wire::keyedDigest(checkText, server().signingKey()));
     // The service writes the body canonically, so the text on the wire is the check text itself.
     EXPECT_NE(answer.raw.find("\"body\":" + checkText + "}"), std::string::npos);
+}
+
+// The version check's address is an installable archive on the web listener, whose size and
+// digest the service's log gives.
+TEST_F(ProtocolTest, TheDownloadAddressServesThePackageTheLogDescribes) {
+    const std::string link = client().get(kVersionCheck).text("downLink");
+    ASSERT_EQ(link.rfind(server().webBase(), 0), 0u) << link;
+    httplib::Client web(server().webBase());
+    const auto package = web.Get(link.substr(server().webBase().size()).c_str());
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->status, 200);
+    EXPECT_EQ(package->get_header_value("Content-Type"), "application/vnd.android.package-archive");
+    EXPECT_EQ(package->body.substr(0, 4), std::string("PK\x03\x04", 4)) << "a zip archive, as an APK is";
+    unsigned char digest[32];
+    unsigned int length = 0;
+    EVP_Digest(package->body.data(), package->body.size(), digest, &length, EVP_sha256(), nullptr);
+    char hex[65] = {};
+    for (unsigned int i = 0; i < length; ++i)
+        std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    const std::string described = "app package /download/tolvar-1.2.0.apk " +
+                                  std::to_string(package->body.size()) + " bytes sha256 " + hex;
+    EXPECT_NE(server().log().find(described), std::string::npos) << server().log();
 }
 
 TEST_F(ProtocolTest, AnswersInChineseCarryAMatchingCheckValue) {
