@@ -19,8 +19,8 @@ CodeIssue issueCode(ServerContext& context, Database& db, const std::string& mob
     WriteTransaction transaction(db);
     {
         auto previous = db.prepare(
-            "SELECT sent_at, expires_at > ? AND failures < ? FROM sms_codes WHERE mobile_no = ? AND "
-            "busi_type = ?");
+            "SELECT sent_at, CASE WHEN expires_at > ? AND failures < ? THEN 1 ELSE 0 END FROM sms_codes "
+            "WHERE mobile_no = ? AND busi_type = ?");
         previous.bindAll(now, kCodeAttempts, mobileNo, busiType);
         if (previous.step() && now - previous.integer(0) < kResendIntervalSeconds)
             return previous.integer(1) != 0 ? CodeIssue::StillValid : CodeIssue::TooSoon;
