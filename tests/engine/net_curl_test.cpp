@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/ReleasePool.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
@@ -233,6 +234,8 @@ TEST_F(CurlLoopbackTest, CompletionWaitsForTheNextFrame) {
     Scheduler::shared().runMainThreadQueue();
     ASSERT_EQ(sender.outcomes.size(), 1u);
     EXPECT_EQ(sender.outcomes[0].body, "only");
+    // No frame ran, so the request is still in the frame's release pool.
+    ReleasePool::shared().drain();
 }
 
 TEST_F(CurlLoopbackTest, QueuedRequestsRunOneAtATimeInOrder) {
