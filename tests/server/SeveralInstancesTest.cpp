@@ -13,6 +13,7 @@
 #include "ServerProcess.h"
 #include "TestAccounts.h"
 #include "TestDatabase.h"
+#include "WireSigning.h"
 
 namespace tolvar::testing {
 namespace {
@@ -128,7 +129,7 @@ class SeveralInstancesTest : public ::testing::Test {
 TEST_F(SeveralInstancesTest, ARequestReplayedToTheOtherInstanceIsRefused) {
     ServiceClient one(first()), other(second());
     const ParamMap products = {{"baseUrl", "/dyh/invest_money.bl"}, {"userName", ""}, {"mobileNo", ""}};
-    const std::string ts = formatTimestamp(std::time(nullptr));
+    const std::string ts = wire::timestamp(std::time(nullptr));
     EXPECT_EQ(one.getSigned(products, "4711", ts).code, 101);
     EXPECT_EQ(other.getSigned(products, "4711", ts).code, 204);
     EXPECT_EQ(other.getSigned(products, "4712", ts).code, 101);
