@@ -1,6 +1,5 @@
 #include "core/screens/account/SignThird.h"
 
-#include <set>
 #include <string>
 
 #include "core/app/ScreenCalls.h"
@@ -9,25 +8,13 @@
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
 #include "core/net/AnswerReading.h"
+#include "core/net/IdentityAnswers.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/SignProgress.h"
 
 namespace tolvar {
-
-namespace {
-
-// The service's refusals of an identity, shown as it words them.
-const std::set<std::string>& refusals() {
-    static const std::set<std::string> words = {
-        "relnm_is_error",  "idcard_bind_fail", "idcard_user_is_bind", "idcard_is_error",
-        "idcard_is_minor", "idcard_is_bind",   "idcard_more_limit",
-    };
-    return words;
-}
-
-}  // namespace
 
 bool SignThird::initZKLayer(const engine::Value& arg) {
     if (!ZKLayer::initZKLayer(arg)) return false;
@@ -84,7 +71,7 @@ void SignThird::httpReceived(engine::CustomEvent* ev) {
         ZKDATA::setRealNm(nameField_->getText());
         ZKDATA::setIdCardNo(idCardField_->getText());
         screen::navigator()->replaceLayer(ZKID_SIGN_SUCCESS, engine::Value::null(), false);
-    } else if (refusals().count(status) != 0) {
+    } else if (answer::isIdentityRefusal(status)) {
         screen::noticeBox(answer::text(body, "statusMessage"));
     } else {
         answer::logUnknown(body);
