@@ -3,6 +3,7 @@
 #include "core/app/BotBar.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
+#include "core/data/GestureDigest.h"
 #include "core/data/ZKDATA.h"
 #include "engine/ui/Button.h"
 #include "host/desktop/tour/TourPages.h"
@@ -29,6 +30,8 @@ void signIn(User user) {
     tolvar::ZKDATA::setInviteCode(verified ? "8801" : "");
     tolvar::ZKDATA::setServiceNm(verified ? "李明" : "");
     tolvar::ZKDATA::setServiceNum(verified ? "13900008801" : "");
+    tolvar::ZKDATA::setMimaOn(verified);
+    tolvar::ZKDATA::setMimaStr(verified ? tolvar::makeGestureDigest("01258") : "");
 }
 
 // The settings tab opened from the bottom bar.
@@ -63,6 +66,47 @@ Outcome reachLogoutBox(AppDriver& driver) {
     return driver.expectText("是否退出当前账户");
 }
 
+// A settings screen pushed for `user` once the home screen is up.
+Outcome reachScreen(AppDriver& driver, User user, tolvar::ZKID id, const std::string& shown) {
+    if (auto home = reachHome(driver); !home) return home;
+    signIn(user);
+    tolvar::ZKManager::getInstance()->getZKMain()->pushLayer(id, engine::Value::null(), false);
+    driver.pump(kSettled);
+    return driver.expectText(shown);
+}
+
+Outcome reachManagePwd(AppDriver& driver) {
+    return reachScreen(driver, User::Plain, tolvar::ZKID_MANAGE_PWD, "开启手势密码");
+}
+
+Outcome reachManagePwdLocked(AppDriver& driver) {
+    return reachScreen(driver, User::Verified, tolvar::ZKID_MANAGE_PWD, "修改手势密码");
+}
+
+// The login password asked for before the gesture is drawn again.
+Outcome reachManagePwdBox(AppDriver& driver) {
+    if (auto manage = reachManagePwdLocked(driver); !manage) return manage;
+    if (auto tapped = driver.tapText("修改手势密码"); !tapped) return tapped;
+    driver.pumpFrames(2);
+    return driver.expectText("请输入登陆密码");
+}
+
+Outcome reachChangePwd(AppDriver& driver) {
+    return reachScreen(driver, User::Plain, tolvar::ZKID_CHANGE_PWD, "再次输入您的新密码");
+}
+
+Outcome reachIdCard(AppDriver& driver) {
+    return reachScreen(driver, User::Plain, tolvar::ZKID_ID_CARD, "立即验证");
+}
+
+Outcome reachBindPhone(AppDriver& driver) {
+    return reachScreen(driver, User::Plain, tolvar::ZKID_BIND_PHONE, "原手机号 13800138000");
+}
+
+Outcome reachBindPhoneN(AppDriver& driver) {
+    return reachScreen(driver, User::Plain, tolvar::ZKID_BIND_PHONE_N, "新手机号");
+}
+
 }  // namespace
 
 std::vector<TourScreen> settingsTourScreens() {
@@ -71,6 +115,13 @@ std::vector<TourScreen> settingsTourScreens() {
         {"more", tolvar::ZKID_MORE, "ZKMore", reachMorePlain},
         {"more-adviser", tolvar::ZKID_MORE, "ZKMore", reachMoreVerified},
         {"more-logout", tolvar::ZKID_MORE, "ZKMore", reachLogoutBox},
+        {"manage-pwd", tolvar::ZKID_MANAGE_PWD, "ManagePwd", reachManagePwd},
+        {"manage-pwd-locked", tolvar::ZKID_MANAGE_PWD, "ManagePwd", reachManagePwdLocked},
+        {"manage-pwd-password-box", tolvar::ZKID_MANAGE_PWD, "ManagePwd", reachManagePwdBox},
+        {"change-pwd", tolvar::ZKID_CHANGE_PWD, "ChangePwd", reachChangePwd},
+        {"id-card", tolvar::ZKID_ID_CARD, "IDCard", reachIdCard},
+        {"bind-phone", tolvar::ZKID_BIND_PHONE, "BindPhone", reachBindPhone},
+        {"bind-phone-new", tolvar::ZKID_BIND_PHONE_N, "BindPhoneN", reachBindPhoneN},
     };
 }
 
