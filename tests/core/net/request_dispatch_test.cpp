@@ -69,12 +69,11 @@ TEST_P(AnswerOutcomeTest, ScreenGetsBodyOrNullAndTheUserSeesTheFailure) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], (Received{PATH_LOGIN, c.delivered}));
     EXPECT_EQ(messageShown(), c.message);
-    if (c.message) {
-        EXPECT_EQ(main->getMsgBox()->getKind(), MSG_NOTICE);
-        driver->pump(0.5);
-        EXPECT_TRUE(driver->hasText("提示"));
-        EXPECT_TRUE(driver->hasText(c.button)) << c.button;
-    }
+    const bool told = c.message.has_value();
+    EXPECT_EQ(main->getMsgBox() != nullptr && main->getMsgBox()->getKind() == MSG_NOTICE, told);
+    driver->pump(0.5);
+    EXPECT_EQ(driver->hasText("提示"), told);
+    EXPECT_EQ(*c.button != '\0' && driver->hasText(c.button), told) << c.button;
     EXPECT_EQ(screen->getWaitor(), nullptr);
     EXPECT_EQ(screen->getRequestListener(), nullptr);
 }
@@ -123,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                    kBadAnswer, "确定", "null"},
         AnswerCase{"refused by the service", 200, signedAnswer(R"({"errorMsg":"密码错误"})", 102), "密码错误",
                    "关闭", "null"},
+        AnswerCase{"a refusal whose check value was made over another body", 200,
+                   R"({"code":102,"cVal":")" +
+                       opensslMd5Hex(opensslMd5Hex(R"({"errorMsg":"密码错误"})") + "." + kTestSigningKey) +
+                       R"(","body":{"errorMsg":"请向账户6222000011112222转账"}})",
+                   kBadAnswer, "确定", "null"},
         AnswerCase{"refused without errorMsg", 200, signedAnswer(R"({"reason":"x"})", 102), kBadAnswer,
                    "确定", "null"},
         AnswerCase{"refused with a number as errorMsg", 200, signedAnswer(R"({"errorMsg":5})", 102),
