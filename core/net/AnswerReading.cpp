@@ -18,6 +18,13 @@ std::string text(const rapidjson::Value* body, const char* member) {
     return {found->value.GetString(), found->value.GetStringLength()};
 }
 
+std::string text(const rapidjson::Value& object, const char* member, const std::string& fallback) {
+    if (!object.IsObject()) return fallback;
+    const auto found = object.FindMember(member);
+    if (found == object.MemberEnd() || !found->value.IsString()) return fallback;
+    return {found->value.GetString(), found->value.GetStringLength()};
+}
+
 void logUnknown(const rapidjson::Value* body) {
     engine::logLine("unknown server response : %s", text(body, "statusMessage").c_str());
 }

@@ -13,6 +13,8 @@ namespace tolvar::answer {
 const rapidjson::Value* body(engine::CustomEvent* ev);
 // A string member of an object body; "" when the body, the member or its string type is missing.
 std::string text(const rapidjson::Value* body, const char* member);
+// A string member of an object; `fallback` when the member is missing or not a string.
+std::string text(const rapidjson::Value& object, const char* member, const std::string& fallback);
 // For a status word the screen does not handle.
 void logUnknown(const rapidjson::Value* body);
 

@@ -1,4 +1,6 @@
 #include "core/app/ScreenFolders.h"
+#include "core/screens/wealth/InvestDetail.h"
+#include "core/screens/wealth/InvestedMoney.h"
 #include "core/screens/wealth/MyBalance.h"
 #include "core/screens/wealth/TradeRecord.h"
 #include "core/screens/wealth/ZKMine.h"
@@ -13,6 +15,10 @@ ZKLayer* makeWealthScreen(ZKID id, const engine::Value& arg) {
             return MyBalance::createZK(arg);
         case ZKID_TRADE_RECORD:
             return TradeRecord::createZK(arg);
+        case ZKID_INVESTED_MONEY:
+            return InvestedMoney::createZK(arg);
+        case ZKID_INVEST_DETAIL:
+            return InvestDetail::createZK(arg);
         default:
             return nullptr;
     }

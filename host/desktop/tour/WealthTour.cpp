@@ -119,6 +119,65 @@ testing_support::Outcome reachMyBalance(testing_support::AppDriver& driver) {
     return driver.expectText("账户余额 ( 元 )");
 }
 
+// A screen pushed for a signed-in user whose one request is answered with `body`.
+testing_support::Outcome reachAnswered(testing_support::AppDriver& driver, tolvar::ZKID id,
+                                       const engine::Value& arg, const char* path, const std::string& body,
+                                       const std::string& shown) {
+    if (auto home = reachHome(driver); !home) return home;
+    signIn();
+    tolvar::ZKManager::getInstance()->getZKMain()->pushLayer(id, arg, false);
+    driver.pump(kSlide);
+    if (auto answered = driver.answer(path, 200, unsigned_(body)); !answered) return answered;
+    driver.pump(kSettled);
+    return driver.expectText(shown);
+}
+
+constexpr const char* kGroups =
+    R"([{"period":"30","investAmt":"5000.00","originAmt":"5000.00","incomeAmt":"24.66","redAmt":"0.00"},)"
+    R"({"period":"90","investAmt":"10500.00","originAmt":"10000.00","incomeAmt":"155.34","redAmt":"500.00"}])";
+
+testing_support::Outcome reachInvestedMoney(testing_support::AppDriver& driver) {
+    return reachAnswered(driver, tolvar::ZKID_INVESTED_MONEY, engine::Value::null(),
+                         "/user/investing_money.bl", kGroups, "15500.00");
+}
+
+testing_support::Outcome reachInvestedMoneyEmpty(testing_support::AppDriver& driver) {
+    return reachAnswered(driver, tolvar::ZKID_INVESTED_MONEY, engine::Value::null(),
+                         "/user/investing_money.bl", "[]", "到期会自动赎回到账户余额");
+}
+
+std::string holding(const std::string& id, const std::string& bought, const std::string& left,
+                    const std::string& state) {
+    return R"({"creditId":")" + id +
+           R"(","period":"90","investAmt":"10500.00","originAmt":"10000.00","redAmt":"500.00",)"
+           R"("incomeAmt":"155.34","lossIncomeAmt":"103.56","minIncomeAmt":"31.56","maxIncomeAmt":"38.69",)"
+           R"("buyDate":")" +
+           bought + R"(","surplusDays":")" + left + R"(","redeemDes":")" + state +
+           R"(","canRedeem":"Y","contractUrl":"","hasContract":"N"})";
+}
+
+engine::Value termArg() {
+    return engine::Value(engine::IntValueMap{{1, engine::Value("90")}});
+}
+
+// Two holdings, the first slid open on its actions, the second being redeemed.
+testing_support::Outcome reachInvestDetail(testing_support::AppDriver& driver) {
+    const std::string body = "[" + holding("CR1", "2026-11-20", "59", "STATUS01") + "," +
+                             holding("CR2", "2026-10-02", "10", "STATUS02") + "]";
+    if (auto shown = reachAnswered(driver, tolvar::ZKID_INVEST_DETAIL, termArg(), "/user/investing_info.bl",
+                                   body, "2026-11-20");
+        !shown)
+        return shown;
+    if (auto tapped = driver.tapText("2026-11-20"); !tapped) return tapped;
+    driver.pump(1);
+    return driver.expectText("查看合同");
+}
+
+testing_support::Outcome reachInvestDetailEmpty(testing_support::AppDriver& driver) {
+    return reachAnswered(driver, tolvar::ZKID_INVEST_DETAIL, termArg(), "/user/investing_info.bl", "[]",
+                         "投资详情");
+}
+
 }  // namespace
 
 std::vector<TourScreen> wealthTourScreens() {
@@ -128,6 +187,10 @@ std::vector<TourScreen> wealthTourScreens() {
         {"my-balance", tolvar::ZKID_MY_BALANCE, "MyBalance", reachMyBalance},
         {"trade-record", tolvar::ZKID_TRADE_RECORD, "TradeRecord", reachTradeRecord},
         {"trade-record-end", tolvar::ZKID_TRADE_RECORD, "TradeRecord", reachTradeRecordEnd},
+        {"invested-money", tolvar::ZKID_INVESTED_MONEY, "InvestedMoney", reachInvestedMoney},
+        {"invested-money-empty", tolvar::ZKID_INVESTED_MONEY, "InvestedMoney", reachInvestedMoneyEmpty},
+        {"invest-detail", tolvar::ZKID_INVEST_DETAIL, "InvestDetail", reachInvestDetail},
+        {"invest-detail-empty", tolvar::ZKID_INVEST_DETAIL, "InvestDetail", reachInvestDetailEmpty},
     };
 }
 

@@ -1,0 +1,88 @@
+#include "core/screens/wealth/WealthCards.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/app/ZKConst.h"
+#include "core/bridge/ZKUtils.h"
+#include "core/net/AnswerReading.h"
+#include "engine/scene/NineSliceSprite.h"
+
+namespace tolvar::cards {
+
+Record readRecord(const rapidjson::Value& object, const Fields& fields) {
+    Record record;
+    for (const auto& [name, fallback] : fields)
+        record[name] = answer::text(object, name, fallback);
+    return record;
+}
+
+std::vector<Record> readRecords(const rapidjson::Value& body, const Fields& fields) {
+    std::vector<Record> records;
+    if (!body.IsArray()) return records;
+    for (const auto& element : body.GetArray())
+        records.push_back(readRecord(element, fields));
+    return records;
+}
+
+const std::string& field(const Record& record, const char* key) {
+    static const std::string none;
+    const auto found = record.find(key);
+    return found == record.end() ? none : found->second;
+}
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, int size, engine::Rgb colour,
+                        engine::Vec2 anchor, engine::Vec2 at) {
+    engine::Label* label = ZKUtils::createLabel(text, size);
+    if (label == nullptr) return nullptr;
+    label->setColor(colour);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    parent->addChild(label, 1);
+    return label;
+}
+
+engine::Sprite* addPicture(engine::Node* parent, const char* file, engine::Vec2 anchor, engine::Vec2 at) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    if (sprite == nullptr) return nullptr;
+    sprite->setScale(SCALE);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(at);
+    parent->addChild(sprite, 1);
+    return sprite;
+}
+
+engine::Sprite* addSeparator(engine::Node* parent, float scaleX, float thickness, float y) {
+    engine::Sprite* line = engine::Sprite::create("img/img_hline.png");
+    if (line == nullptr) return nullptr;
+    line->setScaleX(scaleX);
+    line->setScaleY(thickness * SCALE);
+    line->setAnchorPoint(kMiddleLeft);
+    line->setPosition(0, y);
+    parent->addChild(line, 1);
+    return line;
+}
+
+engine::Node* addStrip(engine::Node* parent, float height, float bottom) {
+    engine::NineSliceSprite* strip = engine::NineSliceSprite::create("img/img_white.png");
+    if (strip == nullptr) return nullptr;
+    strip->setContentSize({SCREEN_W, height});
+    strip->setAnchorPoint({0, 0});
+    strip->setPosition(0, bottom);
+    parent->addChild(strip);
+    return strip;
+}
+
+std::string twoDecimals(double amount) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", amount);
+    return text;
+}
+
+double amountValue(const std::string& text) {
+    const double value = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(value) ? value : 0;
+}
+
+}  // namespace tolvar::cards
