@@ -135,6 +135,8 @@ const ZKID kBuiltScreens[] = {
     ZKID_MINE,
     ZKID_RECHARGE,
     ZKID_RECHARGE_RESULT,
+    ZKID_INVESTED_MONEY,
+    ZKID_INVEST_DETAIL,
     ZKID_MY_BALANCE,
     ZKID_TRADE_RECORD,
     ZKID_MORE,
@@ -154,10 +156,13 @@ TEST_F(ScreenFactoryTest, MakesEveryBuiltScreenUnderItsOwnIdentifierAndNothingEl
     EXPECT_EQ(__createZKLayer(static_cast<ZKID>(41), engine::Value()), nullptr);
     EXPECT_EQ(__createZKLayer(static_cast<ZKID>(-1), engine::Value()), nullptr);
     const engine::Value web = webArgument("http://127.0.0.1:8080/agreement/regist.html", "注册协议");
+    const engine::Value holdingsTerm(engine::IntValueMap{{1, engine::Value("90")}});
     for (int id = kFirstZKID; id <= kLastZKID; ++id) {
         const bool built =
             std::find(std::begin(kBuiltScreens), std::end(kBuiltScreens), id) != std::end(kBuiltScreens);
-        ZKLayer* layer = __createZKLayer(static_cast<ZKID>(id), id == ZKID_WEB ? web : engine::Value());
+        ZKLayer* layer = __createZKLayer(static_cast<ZKID>(id), id == ZKID_WEB             ? web
+                                                                : id == ZKID_INVEST_DETAIL ? holdingsTerm
+                                                                                           : engine::Value());
         EXPECT_EQ(layer == nullptr ? ZKID_NONE : layer->getZKID(), built ? static_cast<ZKID>(id) : ZKID_NONE)
             << "screen " << id
             << (built ? ": listed as built" : ": made by the factory; add it to kBuiltScreens");
