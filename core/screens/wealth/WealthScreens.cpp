@@ -1,7 +1,10 @@
 #include "core/app/ScreenFolders.h"
+#include "core/screens/wealth/ExpMoney.h"
 #include "core/screens/wealth/InvestDetail.h"
 #include "core/screens/wealth/InvestedMoney.h"
 #include "core/screens/wealth/MyBalance.h"
+#include "core/screens/wealth/ProfitCalc.h"
+#include "core/screens/wealth/Recover.h"
 #include "core/screens/wealth/TradeRecord.h"
 #include "core/screens/wealth/ZKMine.h"
 
@@ -15,6 +18,12 @@ ZKLayer* makeWealthScreen(ZKID id, const engine::Value& arg) {
             return MyBalance::createZK(arg);
         case ZKID_TRADE_RECORD:
             return TradeRecord::createZK(arg);
+        case ZKID_PROFIT_CALC:
+            return ProfitCalc::createZK(arg);
+        case ZKID_EXP_MONEY:
+            return ExpMoney::createZK(arg);
+        case ZKID_RECOVER:
+            return Recover::createZK(arg);
         case ZKID_INVESTED_MONEY:
             return InvestedMoney::createZK(arg);
         case ZKID_INVEST_DETAIL:

@@ -178,6 +178,56 @@ testing_support::Outcome reachInvestDetailEmpty(testing_support::AppDriver& driv
                          "投资详情");
 }
 
+testing_support::Outcome reachRecover(testing_support::AppDriver& driver) {
+    if (auto home = reachHome(driver); !home) return home;
+    signIn();
+    engine::IntValueMap figures;
+    int key = 1;
+    for (const char* value : {"CR1", "10000.00", "103.56", "31.56", "38.69", "10500.00", "500.00"})
+        figures[key++] = engine::Value(value);
+    return reachPushed(driver, tolvar::ZKID_RECOVER, engine::Value(std::move(figures)),
+                       "同意收益减少并提前赎回");
+}
+
+testing_support::Outcome reachProfitCalc(testing_support::AppDriver& driver) {
+    return reachAnswered(driver, tolvar::ZKID_PROFIT_CALC, engine::Value::null(),
+                         "/user/userAccuEarnsInfo.bl",
+                         R"({"accu":{"accuAmt":"180.00","hadAmt":"24.66","expectAmt":"155.34"},"prodEarns":[)"
+                         R"({"accuType":"30","accuAmt":"24.66","hadAmt":"24.66","expectAmt":"0.00"},)"
+                         R"({"accuType":"90","accuAmt":"155.34","hadAmt":"0.00","expectAmt":"155.34"}]})",
+                         "180.00");
+}
+
+testing_support::Outcome reachProfitCalcEmpty(testing_support::AppDriver& driver) {
+    return reachAnswered(driver, tolvar::ZKID_PROFIT_CALC, engine::Value::null(),
+                         "/user/userAccuEarnsInfo.bl", "{}", "项目到期后，本息会自动赎回到账户余额");
+}
+
+std::string credit(const char* name, const char* amount, const char* state) {
+    return std::string(R"({"redId":"1","redName":")") + name + R"(","redAmt":")" + amount +
+           R"(","redLimitDts":"2027-03-24","redState":")" + state + R"("})";
+}
+
+// Vouchers in each state: usable, used, expired.
+testing_support::Outcome reachExpMoney(testing_support::AppDriver& driver) {
+    return reachAnswered(driver, tolvar::ZKID_EXP_MONEY, engine::Value::null(), "/user/availableReds.bl",
+                         "[" + credit("分享体验金", "200.00", "0") + "," +
+                             credit("分享体验金", "200.00", "1") + "," + credit("注册体验金", "500.00", "4") +
+                             "]",
+                         "有效期至：");
+}
+
+// The registration bonus alone: its voucher and the invitation to share.
+testing_support::Outcome reachExpMoneyBonus(testing_support::AppDriver& driver) {
+    return reachAnswered(driver, tolvar::ZKID_EXP_MONEY, engine::Value::null(), "/user/availableReds.bl",
+                         "[" + credit("注册体验金", "500.00", "0") + "]", "分享Tolvar得200元分享体验金");
+}
+
+testing_support::Outcome reachExpMoneyEmpty(testing_support::AppDriver& driver) {
+    return reachAnswered(driver, tolvar::ZKID_EXP_MONEY, engine::Value::null(), "/user/availableReds.bl",
+                         "[]", "您现在还没有体验金");
+}
+
 }  // namespace
 
 std::vector<TourScreen> wealthTourScreens() {
@@ -191,6 +241,13 @@ std::vector<TourScreen> wealthTourScreens() {
         {"invested-money-empty", tolvar::ZKID_INVESTED_MONEY, "InvestedMoney", reachInvestedMoneyEmpty},
         {"invest-detail", tolvar::ZKID_INVEST_DETAIL, "InvestDetail", reachInvestDetail},
         {"invest-detail-empty", tolvar::ZKID_INVEST_DETAIL, "InvestDetail", reachInvestDetailEmpty},
+        {"recover", tolvar::ZKID_RECOVER, "Recover", reachRecover},
+        {"recover-720x1280", tolvar::ZKID_RECOVER, "Recover", reachRecover, {720, 1280}},
+        {"profit-calc", tolvar::ZKID_PROFIT_CALC, "ProfitCalc", reachProfitCalc},
+        {"profit-calc-empty", tolvar::ZKID_PROFIT_CALC, "ProfitCalc", reachProfitCalcEmpty},
+        {"exp-money", tolvar::ZKID_EXP_MONEY, "ExpMoney", reachExpMoney},
+        {"exp-money-bonus", tolvar::ZKID_EXP_MONEY, "ExpMoney", reachExpMoneyBonus},
+        {"exp-money-empty", tolvar::ZKID_EXP_MONEY, "ExpMoney", reachExpMoneyEmpty},
     };
 }
 

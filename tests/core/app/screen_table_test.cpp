@@ -135,10 +135,13 @@ const ZKID kBuiltScreens[] = {
     ZKID_MINE,
     ZKID_RECHARGE,
     ZKID_RECHARGE_RESULT,
+    ZKID_PROFIT_CALC,
     ZKID_INVESTED_MONEY,
     ZKID_INVEST_DETAIL,
+    ZKID_EXP_MONEY,
     ZKID_MY_BALANCE,
     ZKID_TRADE_RECORD,
+    ZKID_RECOVER,
     ZKID_MORE,
     ZKID_ID_CARD,
     ZKID_BIND_PHONE,
@@ -157,11 +160,16 @@ TEST_F(ScreenFactoryTest, MakesEveryBuiltScreenUnderItsOwnIdentifierAndNothingEl
     EXPECT_EQ(__createZKLayer(static_cast<ZKID>(-1), engine::Value()), nullptr);
     const engine::Value web = webArgument("http://127.0.0.1:8080/agreement/regist.html", "注册协议");
     const engine::Value holdingsTerm(engine::IntValueMap{{1, engine::Value("90")}});
+    engine::IntValueMap figures;
+    for (int key = 1; key <= 7; ++key)
+        figures[key] = engine::Value("1.00");
+    const engine::Value holdingFigures(figures);
     for (int id = kFirstZKID; id <= kLastZKID; ++id) {
         const bool built =
             std::find(std::begin(kBuiltScreens), std::end(kBuiltScreens), id) != std::end(kBuiltScreens);
         ZKLayer* layer = __createZKLayer(static_cast<ZKID>(id), id == ZKID_WEB             ? web
                                                                 : id == ZKID_INVEST_DETAIL ? holdingsTerm
+                                                                : id == ZKID_RECOVER       ? holdingFigures
                                                                                            : engine::Value());
         EXPECT_EQ(layer == nullptr ? ZKID_NONE : layer->getZKID(), built ? static_cast<ZKID>(id) : ZKID_NONE)
             << "screen " << id
