@@ -208,6 +208,11 @@ TEST_F(HoldingsEndToEndTest, AnEarlyRedemptionAfterThirtyOneDaysAgreesToTheCent)
     advanceDays(1);
     EXPECT_EQ(balanceOf(user), "10029.59");
     backTo(app, ZKID_MINE);
+    auto* mine = answered<ZKMine>(app, ZKID_MINE);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->getBalanceLabel()->getString(), "10029.59");
+    EXPECT_NE(mine->getTradeRow()->getChildByName(ZKMine::kMarkName), nullptr)
+        << "the redemption marks the records";
     const auto trade = newestTrade(app);
     ASSERT_FALSE(trade.empty());
     EXPECT_EQ(trade.at("tradeType"), "提前赎回90天产品");
