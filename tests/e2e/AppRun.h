@@ -32,10 +32,11 @@ using testing_support::AppDriver;
 using testing_support::Outcome;
 
 // One app run against the service: a fresh writable folder, the real network through the service's
-// CA, and a recording host whose text-entry dialog the driver types into.
+// CA, and a recording host whose text-entry dialog the driver types into. A run given the writable
+// folder of an earlier one starts on the same device.
 class AppRun {
   public:
-    AppRun() {
+    explicit AppRun(const std::string& dataFolder = "") {
         // A fresh install: nothing of an earlier run's user in memory either.
         ZKDATA::setMobileNo("");
         ZKDATA::setUserNm("");
@@ -44,6 +45,7 @@ class AppRun {
         ZKManager::destroyInstance();
         testing_support::DriverSettings settings = app_testing::headlessSettings();
         settings.inProcessNetwork = false;
+        settings.dataFolder = dataFolder;
         settings.reportProblem = [](const std::string& problem) { ADD_FAILURE() << problem; };
         settings.typeText = app_testing::typingInto(host);
         driver = std::make_unique<AppDriver>(settings);
