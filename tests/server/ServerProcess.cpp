@@ -188,6 +188,8 @@ ServiceClient::ServiceClient(const std::string& apiBase, const std::string& caFi
     client_.set_keep_alive(true);
     client_.set_tcp_nodelay(true);
     client_.set_read_timeout(std::chrono::seconds(30));
+    // A service that never finishes the handshake fails the test in seconds, not at ctest's limit.
+    client_.set_connection_timeout(std::chrono::seconds(20));
 }
 
 ServiceClient::Answer ServiceClient::get(const ParamMap& params) {
