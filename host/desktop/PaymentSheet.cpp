@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "engine/app/Runner.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/Listeners.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/Scheduler.h"
+#include "host/desktop/Overlay.h"
 #include "host/desktop/TextEntryDialog.h"
 
 namespace host {
@@ -24,16 +22,9 @@ constexpr engine::Rgb kTextColour{50, 50, 50};
 constexpr engine::Rgb kSubtleColour{136, 136, 136};
 constexpr engine::Rgb kWarningColour{234, 73, 64};
 constexpr engine::Rgb kWhite{255, 255, 255};
-constexpr const char* kFont = "font/Microsoft YaHei.ttf";
 constexpr const char* kPasswordPrompt = "点击输入支付密码";
 constexpr const char* kStandInPassword = "123456";
 constexpr int kPasswordLength = 6;
-
-engine::Label* makeLabel(const std::string& text, float size, engine::Rgb colour) {
-    engine::Label* label = engine::Label::create(text, kFont, std::max(size, 1.0f));
-    if (label != nullptr) label->setColor(colour);
-    return label;
-}
 
 // The last four digits only, as payment sheets show a card.
 std::string maskedCard(const std::string& cardNo) {
@@ -94,15 +85,7 @@ void PaymentSheet::close() {
     open_ = false;
     chosen_ = nullptr;
     password_.clear();
-    if (overlay_) {
-        // Closing happens inside the sheet's own touch handling, so the overlay stops showing and
-        // taking input now and leaves the tree on the next frame.
-        overlay_->setVisible(false);
-        engine::EventDispatcher::shared().removeListenersForNode(overlay_.get());
-        engine::Scheduler::shared().performOnMainThread(
-            [leaving = overlay_] { leaving->removeFromParent(true); });
-    }
-    overlay_ = {};
+    overlay::retire(overlay_);
     panel_ = {};
     passwordBox_ = nullptr;
     passwordLabel_ = nullptr;
@@ -127,7 +110,7 @@ void PaymentSheet::build() {
     const auto addButton = [&](const std::string& title, const std::string& outcome, engine::Rgba colour,
                                engine::Rgb textColour, float x, float width) {
         engine::ColorLayer* button = engine::ColorLayer::create(colour, width, rowHeight);
-        engine::Label* label = makeLabel(title, font, textColour);
+        engine::Label* label = overlay::label(title, font, textColour);
         if (button == nullptr || label == nullptr) return false;
         button->setPosition(x, y);
         label->setPosition(width / 2, rowHeight / 2);
@@ -146,7 +129,7 @@ void PaymentSheet::build() {
         return;
     y += rowHeight + gap;
 
-    hint_ = makeLabel("", font * 0.8f, kWarningColour);
+    hint_ = overlay::label("", font * 0.8f, kWarningColour);
     if (hint_ == nullptr) return;
     hint_->setAnchorPoint({0.0f, 0.0f});
     hint_->setPosition(gap, y);
@@ -154,8 +137,8 @@ void PaymentSheet::build() {
     y += font * 1.4f;
 
     passwordBox_ = engine::ColorLayer::create(kFieldColour, window.width - 2 * gap, rowHeight);
-    passwordLabel_ = makeLabel(kPasswordPrompt, font, kSubtleColour);
-    engine::Label* passwordCaption = makeLabel("支付密码", font, kTextColour);
+    passwordLabel_ = overlay::label(kPasswordPrompt, font, kSubtleColour);
+    engine::Label* passwordCaption = overlay::label("支付密码", font, kTextColour);
     if (passwordBox_ == nullptr || passwordLabel_ == nullptr || passwordCaption == nullptr) return;
     passwordBox_->setPosition(gap, y);
     passwordCaption->setAnchorPoint({0.0f, 0.5f});
@@ -174,8 +157,8 @@ void PaymentSheet::build() {
         {"商户", order_.merchant},
     };
     for (const auto& [caption, value] : lines) {
-        engine::Label* left = makeLabel(caption, font * 0.9f, kSubtleColour);
-        engine::Label* right = makeLabel(value, font * 0.9f, kTextColour);
+        engine::Label* left = overlay::label(caption, font * 0.9f, kSubtleColour);
+        engine::Label* right = overlay::label(value, font * 0.9f, kTextColour);
         if (left == nullptr || right == nullptr) return;
         left->setAnchorPoint({0.0f, 0.0f});
         left->setPosition(gap, y);
@@ -187,7 +170,7 @@ void PaymentSheet::build() {
     }
     y += gap / 2;
 
-    engine::Label* heading = makeLabel("连连支付", font * 1.1f, kTextColour);
+    engine::Label* heading = overlay::label("连连支付", font * 1.1f, kTextColour);
     if (heading == nullptr) return;
     heading->setAnchorPoint({0.5f, 0.0f});
     heading->setPosition(window.width / 2, y);
@@ -199,34 +182,19 @@ void PaymentSheet::build() {
 
     // Every touch ends here; a touch beside the panel does nothing, so a payment is never left by
     // accident.
-    auto* touches = engine::TouchListener::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::TouchEvent*) {
-        touchEnded(touch->getLocation());
-    };
-    engine::EventDispatcher::shared().addListenerForNode(touches, overlay_.get());
+    overlay::takeEveryTouch(overlay_.get(), [this](engine::Vec2 at) { touchEnded(at); });
     // The back key cancels the payment, not the screen under it.
-    auto* keys = engine::KeyListener::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::KeyEvent* event) {
-        if (key != engine::KeyCode::Back) return;
-        event->stopPropagation();
-        choose("cancel");
-    };
-    keys->onKeyPressed = [](engine::KeyCode key, engine::KeyEvent* event) {
-        if (key == engine::KeyCode::Back) event->stopPropagation();
-    };
-    engine::EventDispatcher::shared().addListenerForNode(keys, overlay_.get());
+    overlay::takeTheBackKey(overlay_.get(), [this] { choose("cancel"); });
     scene->addChild(overlay_.get(), kOverlayZOrder);
 }
 
 void PaymentSheet::touchEnded(engine::Vec2 at) {
-    if (contains(passwordBox_, at)) {
+    if (overlay::contains(passwordBox_, at)) {
         passwordTouched();
         return;
     }
     for (const auto& [button, outcome] : buttons_) {
-        if (contains(button, at)) {
+        if (overlay::contains(button, at)) {
             // A refusal shows in the hint line.
             choose(outcome);
             return;
@@ -251,12 +219,6 @@ void PaymentSheet::passwordTouched() {
     TextEntryDialog& entry = TextEntryDialog::shared();
     entry.setAnswers({[this](const std::string& text) { setPassword(text); }, [] {}});
     entry.open(request);
-}
-
-bool PaymentSheet::contains(const engine::Node* node, engine::Vec2 location) const {
-    if (node == nullptr) return false;
-    const engine::Size size = node->getContentSize();
-    return engine::Rect(0, 0, size.width, size.height).contains(node->convertToNodeSpace(location));
 }
 
 }  // namespace host

@@ -49,7 +49,6 @@ class PaymentSheet {
     void close();
     void passwordTouched();
     void touchEnded(engine::Vec2 at);
-    bool contains(const engine::Node* node, engine::Vec2 location) const;
 
     Order order_;
     Chosen chosen_;

@@ -1,13 +1,12 @@
 #include "host/desktop/ShareSheet.h"
 
+#include "host/desktop/Overlay.h"
+
 #include <algorithm>
 
 #include "engine/app/Runner.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/Listeners.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/Scheduler.h"
 
 namespace host {
 namespace {
@@ -20,7 +19,6 @@ constexpr engine::Rgba kPreviewColour{255, 255, 255, 255};
 constexpr engine::Rgba kRuleColour{221, 221, 221, 255};
 constexpr engine::Rgb kTextColour{50, 50, 50};
 constexpr engine::Rgb kSubtleColour{136, 136, 136};
-constexpr const char* kFont = "font/Microsoft YaHei.ttf";
 
 engine::Rgba iconColour(int platform) {
     switch (platform) {
@@ -52,14 +50,6 @@ std::string iconGlyph(int platform) {
         default:
             return "享";
     }
-}
-
-engine::Label* makeLabel(const std::string& text, float size, engine::Rgb colour, float wrapWidth = 0) {
-    engine::Label* label = engine::Label::create(text, kFont, std::max(size, 1.0f));
-    if (label == nullptr) return nullptr;
-    label->setColor(colour);
-    if (wrapWidth > 0) label->setMaxLineWidth(wrapWidth);
-    return label;
 }
 
 }  // namespace
@@ -108,15 +98,7 @@ void ShareSheet::cancel() {
 void ShareSheet::close() {
     open_ = false;
     answers_ = {};
-    if (overlay_) {
-        // Closing happens inside the sheet's own touch handling, so the overlay stops showing and
-        // taking input now and leaves the tree on the next frame.
-        overlay_->setVisible(false);
-        engine::EventDispatcher::shared().removeListenersForNode(overlay_.get());
-        engine::Scheduler::shared().performOnMainThread(
-            [leaving = overlay_] { leaving->removeFromParent(true); });
-    }
-    overlay_ = {};
+    overlay::retire(overlay_);
     panel_ = {};
     cells_.clear();
     cancelRow_ = nullptr;
@@ -136,7 +118,7 @@ void ShareSheet::build() {
     float y = 0;
     const float cancelHeight = font * 3;
     engine::ColorLayer* cancelRow = engine::ColorLayer::create(kPreviewColour, window.width, cancelHeight);
-    engine::Label* cancelLabel = makeLabel("取消", font, kTextColour);
+    engine::Label* cancelLabel = overlay::label("取消", font, kTextColour);
     if (cancelRow == nullptr || cancelLabel == nullptr) return;
     cancelLabel->setPosition(window.width / 2, cancelHeight / 2);
     cancelRow->addChild(cancelLabel);
@@ -152,8 +134,8 @@ void ShareSheet::build() {
         const std::string name = platformName(platform);
         engine::Layer* cell = engine::Layer::create();
         engine::ColorLayer* badge = engine::ColorLayer::create(iconColour(platform), icon, icon);
-        engine::Label* glyph = makeLabel(iconGlyph(platform), font * 1.1f, {255, 255, 255});
-        engine::Label* label = makeLabel(name, font * 0.8f, kTextColour);
+        engine::Label* glyph = overlay::label(iconGlyph(platform), font * 1.1f, {255, 255, 255});
+        engine::Label* label = overlay::label(name, font * 0.8f, kTextColour);
         if (cell == nullptr || badge == nullptr || glyph == nullptr || label == nullptr) return;
         cell->setContentSize({cellWidth, cellHeight});
         cell->setPosition(cellWidth * static_cast<float>(i), y);
@@ -171,10 +153,10 @@ void ShareSheet::build() {
     // What the share kit would send, as the target app would show it.
     const float textWidth = window.width - 4 * gap;
     engine::Label* lines[] = {
-        makeLabel("链接：" + valueOf(content_, "url"), font * 0.7f, kSubtleColour, textWidth),
-        makeLabel("图片：" + valueOf(content_, "image"), font * 0.7f, kSubtleColour, textWidth),
-        makeLabel(valueOf(content_, "content"), font * 0.8f, kTextColour, textWidth),
-        makeLabel(valueOf(content_, "title"), font, kTextColour, textWidth),
+        overlay::label("链接：" + valueOf(content_, "url"), font * 0.7f, kSubtleColour, textWidth),
+        overlay::label("图片：" + valueOf(content_, "image"), font * 0.7f, kSubtleColour, textWidth),
+        overlay::label(valueOf(content_, "content"), font * 0.8f, kTextColour, textWidth),
+        overlay::label(valueOf(content_, "title"), font, kTextColour, textWidth),
     };
     float previewHeight = gap;
     for (engine::Label* line : lines) {
@@ -199,7 +181,7 @@ void ShareSheet::build() {
     panel_->addChild(rule);
     y += previewHeight + gap;
 
-    engine::Label* heading = makeLabel("分享到", font, kTextColour);
+    engine::Label* heading = overlay::label("分享到", font, kTextColour);
     if (heading == nullptr) return;
     heading->setAnchorPoint({0.5f, 0.0f});
     heading->setPosition(window.width / 2, y);
@@ -210,43 +192,23 @@ void ShareSheet::build() {
     overlay_->addChild(panel_.get());
 
     // Every touch ends here: a platform shares, the cancel row or the shade cancels.
-    auto* touches = engine::TouchListener::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::TouchEvent*) {
-        const engine::Vec2 at = touch->getLocation();
+    overlay::takeEveryTouch(overlay_.get(), [this](engine::Vec2 at) {
         if (const int platform = platformAt(at); platform != 0) {
             choose(platform);
-        } else if (contains(cancelRow_, at) || !contains(panel_.get(), at)) {
+        } else if (overlay::contains(cancelRow_, at) || !overlay::contains(panel_.get(), at)) {
             cancel();
         }
-    };
-    engine::EventDispatcher::shared().addListenerForNode(touches, overlay_.get());
+    });
     // The back key closes the sheet, not the screen under it.
-    auto* keys = engine::KeyListener::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::KeyEvent* event) {
-        if (key != engine::KeyCode::Back) return;
-        event->stopPropagation();
-        cancel();
-    };
-    keys->onKeyPressed = [](engine::KeyCode key, engine::KeyEvent* event) {
-        if (key == engine::KeyCode::Back) event->stopPropagation();
-    };
-    engine::EventDispatcher::shared().addListenerForNode(keys, overlay_.get());
+    overlay::takeTheBackKey(overlay_.get(), [this] { cancel(); });
     scene->addChild(overlay_.get(), kOverlayZOrder);
 }
 
 int ShareSheet::platformAt(engine::Vec2 location) const {
     for (const auto& [platform, cell] : cells_) {
-        if (contains(cell, location)) return platform;
+        if (overlay::contains(cell, location)) return platform;
     }
     return 0;
-}
-
-bool ShareSheet::contains(const engine::Node* node, engine::Vec2 location) const {
-    if (node == nullptr) return false;
-    const engine::Size size = node->getContentSize();
-    return engine::Rect(0, 0, size.width, size.height).contains(node->convertToNodeSpace(location));
 }
 
 }  // namespace host

@@ -44,7 +44,6 @@ class ShareSheet {
     void close();
     // The platform whose cell holds `location` (scene coordinates); 0 for none.
     int platformAt(engine::Vec2 location) const;
-    bool contains(const engine::Node* node, engine::Vec2 location) const;
 
     std::vector<int> platforms_;
     tolvar::ShareDict content_;

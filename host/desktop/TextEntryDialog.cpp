@@ -1,17 +1,16 @@
 #include "host/desktop/TextEntryDialog.h"
 
+#include "host/desktop/Overlay.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 
 #include "engine/app/Runner.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/Listeners.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextLayout.h"
-#include "engine/time/Scheduler.h"
 
 namespace host {
 namespace {
@@ -217,16 +216,9 @@ void TextEntryDialog::build() {
     overlay_->addChild(box_.get());
 
     // A click outside the box closes the dialog as a tap outside a phone's dialog does.
-    auto* outside = engine::TouchListener::create();
-    outside->setSwallowTouches(true);
-    outside->onTouchBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
-    outside->onTouchEnded = [this](engine::Touch* touch, engine::TouchEvent*) {
-        if (!box_) return;
-        const engine::Size size = box_->getContentSize();
-        const engine::Vec2 local = box_->convertToNodeSpace(touch->getLocation());
-        if (!engine::Rect(0, 0, size.width, size.height).contains(local)) dismiss();
-    };
-    engine::EventDispatcher::shared().addListenerForNode(outside, overlay_.get());
+    overlay::takeEveryTouch(overlay_.get(), [this](engine::Vec2 at) {
+        if (box_ && !overlay::contains(box_.get(), at)) dismiss();
+    });
     scene->addChild(overlay_.get(), kOverlayZOrder);
     refresh();
 }
@@ -259,15 +251,8 @@ void TextEntryDialog::refresh() {
 }
 
 void TextEntryDialog::removeOverlay() {
-    if (overlay_) {
-        // The app may close the dialog while its scene walks its children (leaving the scene), so
-        // the overlay only stops showing and taking touches now and leaves the tree on the next frame.
-        overlay_->setVisible(false);
-        engine::EventDispatcher::shared().removeListenersForNode(overlay_.get());
-        engine::Scheduler::shared().performOnMainThread(
-            [leaving = overlay_] { leaving->removeFromParent(true); });
-    }
-    overlay_ = {};
+    // The app may close the dialog while its scene walks its children (leaving the scene).
+    overlay::retire(overlay_);
     box_ = {};
     textLabel_ = nullptr;
     placeHolderLabel_ = nullptr;
