@@ -137,7 +137,8 @@ std::string format(const char* pattern, auto... values) {
 
 }  // namespace
 
-Monkey::Monkey(std::uint64_t seed, bool trace) : dice_(seed), seed_(seed), trace_(trace) {
+Monkey::Monkey(std::uint64_t seed, bool trace, ZKMain::LayerFactory screens)
+    : dice_(seed), seed_(seed), trace_(trace), screens_(std::move(screens)) {
     installCrashReport();
 }
 
@@ -164,6 +165,7 @@ void Monkey::boot() {
     driver_ = std::make_unique<testing_support::AppDriver>(std::move(settings));
     driver_->boot(createAppDelegate());
     ZKManager::getInstance()->setSettings(app_testing::testSettings());
+    if (screens_) navigator()->setLayerFactory(screens_);
     // Half the runs start signed in, so the screens behind the login are reached too.
     if (dice_.chance(50)) {
         ZKDATA::setMobileNo("13811112222");

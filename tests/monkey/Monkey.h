@@ -10,12 +10,12 @@
 
 #include "MonkeyAnswers.h"
 #include "core/app/ZKID.h"
+#include "core/app/ZKMain.h"
 #include "core/bridge/testing/RecordingHost.h"
 #include "engine/base/Retained.h"
 #include "host/driver/AppDriver.h"
 
 namespace tolvar {
-class ZKMain;
 class ZKWaitor;
 }  // namespace tolvar
 
@@ -36,10 +36,12 @@ struct MonkeyReport {
 // random taps, drags, typing, back presses and trips to the background, and every request it sends
 // is answered at random. After every event it checks that no waiting spinner stays up longer than
 // the request timeout and that the navigator's stack agrees with the screen on display. Every choice
-// comes from one engine seeded with `seed`, so a seed replays the same events.
+// comes from one engine seeded with `seed`, so a seed replays the same events. `screens`, when
+// given, makes the screens instead of the app's own factory (the monkey's own tests bring faulty
+// ones).
 class Monkey {
   public:
-    explicit Monkey(std::uint64_t seed, bool trace = false);
+    explicit Monkey(std::uint64_t seed, bool trace = false, ZKMain::LayerFactory screens = nullptr);
     ~Monkey();
     Monkey(const Monkey&) = delete;
     Monkey& operator=(const Monkey&) = delete;
@@ -82,6 +84,7 @@ class Monkey {
     Dice dice_;
     std::uint64_t seed_;
     bool trace_;
+    ZKMain::LayerFactory screens_;
     std::unique_ptr<ScopedRecordingHost> host_;
     std::unique_ptr<testing_support::AppDriver> driver_;
     std::vector<Tracked> tracked_;

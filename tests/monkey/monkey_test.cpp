@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -7,6 +8,9 @@
 #include <string>
 
 #include "Monkey.h"
+#include "core/app/ZKLayer.h"
+#include "core/net/ZKEndpoints.h"
+#include "engine/event/Event.h"
 
 namespace tolvar::monkey {
 namespace {
@@ -39,6 +43,50 @@ TEST(Monkey, SurvivesTheSeededRun) {
     std::printf("monkey seed %" PRIu64 ": %d events\n%s\n", seed, report.eventsRun, summary(report).c_str());
     EXPECT_EQ(report.problem, "");
     EXPECT_EQ(report.eventsRun, events);
+}
+
+// A home screen whose request's answer forgets to take the spinner down.
+class SpinnerLeftUp : public ZKLayer {
+  public:
+    static SpinnerLeftUp* createZK(const engine::Value& arg) { return createScreen<SpinnerLeftUp>(arg); }
+    ZKID getZKID() override { return ZKID_HOME; }
+    void layerLoadStarted(const engine::Value& arg) override {
+        ZKLayer::layerLoadStarted(arg);
+        sendFastHttp({{kBaseUrlKey, PATH_INVEST_MONEY}});
+    }
+    void layerBackPressed() override {}
+    void httpReceived(engine::CustomEvent* ev) override {
+        ev->stopPropagation();
+        dropRequestListener();
+    }
+};
+
+// A home screen that never runs the load hook of the screen base.
+class NeverLoaded : public ZKLayer {
+  public:
+    static NeverLoaded* createZK(const engine::Value& arg) { return createScreen<NeverLoaded>(arg); }
+    ZKID getZKID() override { return ZKID_HOME; }
+    void layerLoadStarted(const engine::Value&) override {}
+};
+
+template <class Home>
+ZKMain::LayerFactory onlyHome() {
+    return [](ZKID id, const engine::Value& arg) -> ZKLayer* {
+        return id == ZKID_HOME ? Home::createZK(arg) : nullptr;
+    };
+}
+
+TEST(Monkey, ReportsASpinnerLeftUpWithItsSeedAndEvent) {
+    const MonkeyReport report = Monkey(3, false, onlyHome<SpinnerLeftUp>()).run(3000);
+    EXPECT_LT(report.eventsRun, 3000);
+    EXPECT_THAT(report.problem, ::testing::HasSubstr("waiting spinner has been up for"));
+    EXPECT_THAT(report.problem,
+                ::testing::HasSubstr("seed 3, event " + std::to_string(report.eventsRun) + " of 3000"));
+}
+
+TEST(Monkey, ReportsAScreenOnDisplayThatWasNeverLoaded) {
+    const MonkeyReport report = Monkey(3, false, onlyHome<NeverLoaded>()).run(100);
+    EXPECT_THAT(report.problem, ::testing::HasSubstr("screen 13 is on display but was never loaded"));
 }
 
 // A failing seed is only useful if running it again does the same things.
