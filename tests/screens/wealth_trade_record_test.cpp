@@ -234,5 +234,19 @@ TEST_F(TradeRecordTest, TheProductDialogListsTheLoadedTermsAndADismissalChangesN
     }
 }
 
+// The filters of a screen sliding away no longer answer: a dialog opened then would call back
+// into the screen after it is gone.
+TEST_F(TradeRecordTest, ALeavingScreenOpensNoFilterDialog) {
+    open(numberedTrades(3));
+    driver->pressBack();
+    driver->pumpFrames(2);
+    ASSERT_TRUE(main->isTransitioning());
+    driver->tapText("全部操作");
+    driver->pump(0.5);
+    EXPECT_NE(main->getCurLayerID(), ZKID_TRADE_RECORD);
+    EXPECT_EQ(main->getDlgBox(), nullptr);
+    answer("/dyh/invest_money.bl", "[]");
+}
+
 }  // namespace
 }  // namespace tolvar::wealth_testing

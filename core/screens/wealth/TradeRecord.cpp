@@ -101,7 +101,8 @@ void TradeRecord::onDrawTabText(int tab) {
 }
 
 void TradeRecord::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
-    if (type != engine::TouchPhase::Ended || sender == nullptr) return;
+    // A screen sliding away opens nothing: the dialog would call back into it after it is gone.
+    if (type != engine::TouchPhase::Ended || sender == nullptr || !isActive()) return;
     ZKMain* main = screen::navigator();
     if (main == nullptr) return;
     ZKDlgBox* box = nullptr;
