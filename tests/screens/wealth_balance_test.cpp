@@ -232,5 +232,20 @@ TEST_F(BalanceTest, ComingBackAsksAgainAndStartsTheListAfreshWithoutDoubles) {
     EXPECT_EQ(list().getPageNo(), 1);
 }
 
+// The filters of a screen sliding away no longer answer: a dialog opened then would call back
+// into the screen after it is gone.
+TEST_F(BalanceTest, ALeavingScreenOpensNoFilterDialog) {
+    open();
+    runChain("10.00", "Y", numberedTrades(2));
+    driver->pressBack();
+    driver->pumpFrames(2);
+    ASSERT_TRUE(main->isTransitioning());
+    driver->tapText("全部操作");
+    driver->pump(0.5);
+    EXPECT_NE(main->getCurLayerID(), ZKID_MY_BALANCE);
+    EXPECT_EQ(main->getDlgBox(), nullptr);
+    answer("/dyh/invest_money.bl", "[]");
+}
+
 }  // namespace
 }  // namespace tolvar::wealth_testing

@@ -165,7 +165,8 @@ void MyBalance::onDrawTabText(int tab) {
 }
 
 void MyBalance::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
-    if (type != engine::TouchPhase::Ended || sender == nullptr) return;
+    // A screen sliding away opens nothing: the dialog would call back into it after it is gone.
+    if (type != engine::TouchPhase::Ended || sender == nullptr || !isActive()) return;
     ZKMain* main = navigator();
     if (main == nullptr) return;
     switch (sender->getTag()) {
