@@ -48,6 +48,8 @@ void ZKLayer::layerLoadFinished() {}
 
 void ZKLayer::layerUnloadStarted() {
     dropRequestListener();
+    // No answer will take the spinner down now; a covered screen must not come back under it.
+    dropWaitor();
     active_ = false;
 }
 

@@ -63,6 +63,8 @@ class ZKLayer : public engine::Layer {
 
     // Unregisters, releases and clears the request listener, if any.
     void dropRequestListener();
+    // Calls off the waitor's delayed appearance and removes the waitor, if any.
+    void dropWaitor();
 
     engine::NineSliceSprite* background_ = nullptr;
     engine::CustomEventListener* requestListener_ = nullptr;  // retained while set

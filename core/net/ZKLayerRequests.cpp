@@ -56,6 +56,10 @@ void ZKLayer::sendSlowHttp(const ParamMap& params) {
 void ZKLayer::httpReceived(engine::CustomEvent* ev) {
     ev->stopPropagation();
     dropRequestListener();
+    dropWaitor();
+}
+
+void ZKLayer::dropWaitor() {
     stopActionByTag(kWaitorDrawTag);
     if (waitor_ != nullptr) {
         waitor_->removeFromParent(true);

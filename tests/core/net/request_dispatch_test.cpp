@@ -363,6 +363,23 @@ TEST_F(RequestDispatchTest, LateAnswerAfterLeavingTheScreenReachesNobody) {
     EXPECT_EQ(main->getMsgBox(), nullptr);
 }
 
+// Covering a screen drops its running request; its spinner goes with it, or the screen would come
+// back under a spinner that no answer takes down, swallowing every touch.
+TEST_F(RequestDispatchTest, ACoveredScreenComesBackWithoutTheSpinnerOfItsDroppedRequest) {
+    screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
+    main->pushLayer(ZKID_LOGIN, engine::Value::null(), false);
+    driver->pump(1.5);
+    answer(PATH_LOGIN, 200, signedAnswer("{}"));
+    driver->pressBack();
+    driver->pump(1.5);
+    ASSERT_EQ(main->getCurLayer(), screen);
+    EXPECT_EQ(screen->getWaitor(), nullptr);
+    EXPECT_FALSE(driver->hasText("正在加载"));
+    const int before = screen->touches;
+    driver->tap(driver->designPoint(540, 1200));
+    EXPECT_EQ(screen->touches, before + 1);
+}
+
 TEST_F(RequestDispatchTest, AnswerAfterTheManagerIsGoneIsDropped) {
     screen->sendFastHttp({{"baseUrl", PATH_LOGIN}});
     screen->sendSlowHttp({{"baseUrl", PATH_INVEST_MONEY}});
