@@ -50,7 +50,7 @@ TEST_F(ManagerTest, LaunchOpensTheShareKitThenShowsTheSplashOverTheBars) {
 
     EXPECT_EQ(main->getCurLayerID(), ZKID_SPLASH);
     EXPECT_EQ(main->getCurLayer()->getPosition(), engine::Vec2(0, 0));
-    EXPECT_GT(main->getCurLayer()->getLocalZOrder(), ZKMain::kZBars);
+    EXPECT_EQ(main->getCurLayer()->getLocalZOrder(), 7) << "the splash lies above the bars at 1";
 }
 
 TEST_F(ManagerTest, TheSplashLeavesAfterTwoSecondsForHomeWhenNoPatternIsStored) {

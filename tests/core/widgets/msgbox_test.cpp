@@ -49,7 +49,7 @@ TEST_P(MsgBoxKinds, EachButtonReportsItsCodeOnceAndClosesTheBox) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(main->getMsgBox(), box);
     EXPECT_EQ(box->getParent(), main);
-    EXPECT_EQ(box->getLocalZOrder(), ZKMain::kZMsgBox);
+    EXPECT_EQ(box->getLocalZOrder(), 3);
 
     if (c.press.empty()) {
         engine::Button* cross = crossOf(*box);

@@ -23,7 +23,7 @@ TEST_F(ToastTest, LivesTwoSecondsAboveTheScreens) {
     main->showToast("请输入手机号");
     frame();
     ASSERT_EQ(toasts().size(), 1u);
-    EXPECT_EQ(toasts()[0]->getLocalZOrder(), ZKMain::kZToast);
+    EXPECT_EQ(toasts()[0]->getLocalZOrder(), 3);
     EXPECT_EQ(main->getMsgBox(), nullptr);
     driver->pump(1.9);
     EXPECT_TRUE(driver->hasText("请输入手机号"));
