@@ -2,10 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/base/AssetPaths.h"
@@ -27,8 +28,10 @@ inline constexpr const char* kLatinFontSource =
 class TempAssets {
   public:
     explicit TempAssets(bool withLatinFont = true) {
-        root_ = std::filesystem::temp_directory_path() /
-                ("tolvar_scene_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        // mkdtemp, not the process id: a folder left by a killed run must not clash with a new one.
+        std::string pattern = (std::filesystem::temp_directory_path() / "tolvar-scene-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temp folder for the assets");
+        root_ = pattern;
         std::filesystem::create_directories(root_ / "img");
         std::filesystem::create_directories(root_ / "font");
         std::filesystem::create_symlink(kCjkFontSource, root_ / "font" / "Microsoft YaHei.ttf");
@@ -73,10 +76,6 @@ class TempAssets {
     }
 
   private:
-    static int& counter() {
-        static int value = 0;
-        return value;
-    }
     static void clearCaches() {
         ReleasePool::shared().drain();
         AnimationCache::shared().removeAllAnimations();
