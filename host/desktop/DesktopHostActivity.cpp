@@ -117,6 +117,8 @@ void DesktopHostActivity::showCustomEditTextDialog(const tolvar::EditTextDialogR
     dialog.inputMode = request.inputMode;
     dialog.password = request.inputFlag == 0;
     dialog.maxLength = request.maxLength;
+    dialog.keepOpen = request.alwaysShowKeyboard != 0;
+    dialog.answerEveryKey = request.tradePasswordFlag != 0;
     TextEntryDialog& entry = TextEntryDialog::shared();
     // No keyboard covers the window here, so the app is never asked to move its content.
     entry.setAnswers(
@@ -125,7 +127,12 @@ void DesktopHostActivity::showCustomEditTextDialog(const tolvar::EditTextDialogR
     entry.open(dialog);
 }
 
-void DesktopHostActivity::closeCustomEditTextDialog(int) {
+// Mode 1 is the calculator's confirm button: the editing ends with the text typed.
+void DesktopHostActivity::closeCustomEditTextDialog(int mode) {
+    if (mode == 1) {
+        TextEntryDialog::shared().confirmAndClose();
+        return;
+    }
     TextEntryDialog::shared().close();
 }
 

@@ -98,7 +98,14 @@ bool TextEntryDialog::insert(const std::string& utf8) {
     }
     text_ = engine::encodeUtf8(chars, 0, chars.size());
     refresh();
+    if (added) answerKey();
     return added;
+}
+
+void TextEntryDialog::answerKey() {
+    if (!request_.answerEveryKey) return;
+    const Answers answers = answers_;
+    if (answers.confirmed) answers.confirmed(text_);
 }
 
 void TextEntryDialog::backspace() {
@@ -108,6 +115,7 @@ void TextEntryDialog::backspace() {
     chars.pop_back();
     text_ = engine::encodeUtf8(chars, 0, chars.size());
     refresh();
+    answerKey();
 }
 
 void TextEntryDialog::setComposition(const std::string& utf8) {
@@ -117,6 +125,17 @@ void TextEntryDialog::setComposition(const std::string& utf8) {
 }
 
 void TextEntryDialog::confirm() {
+    if (!open_) return;
+    if (request_.keepOpen) {
+        // A box that answers every key has told the text already.
+        const Answers answers = answers_;
+        if (!request_.answerEveryKey && answers.confirmed) answers.confirmed(text_);
+        return;
+    }
+    confirmAndClose();
+}
+
+void TextEntryDialog::confirmAndClose() {
     if (!open_) return;
     const std::string text = text_;
     const std::uint64_t opened = generation_;
@@ -191,7 +210,9 @@ void TextEntryDialog::build() {
     engine::Scene* scene = engine::Runner::shared().getRunningScene();
     if (scene == nullptr) return;
     const engine::Size window = engine::Runner::shared().getWindowSize();
-    overlay_ = engine::ColorLayer::create(kShade, window.width, window.height);
+    // A keyboard the app keeps up leaves the screen in view and touchable, as on a phone.
+    overlay_ = engine::ColorLayer::create(request_.keepOpen ? engine::Rgba{0, 0, 0, 0} : kShade, window.width,
+                                          window.height);
     const engine::Rect& r = request_.rect;
     // The field's rectangle, counted from the bottom as the scene counts, with a border around it.
     box_ = engine::ColorLayer::create(kBorderColour, r.size.width + 2 * kBorder, r.size.height + 2 * kBorder);
@@ -214,13 +235,14 @@ void TextEntryDialog::build() {
         inside->addChild(label);
     }
     overlay_->addChild(box_.get());
+    scene->addChild(overlay_.get(), kOverlayZOrder);
+    refresh();
+    if (request_.keepOpen) return;
 
     // A click outside the box closes the dialog as a tap outside a phone's dialog does.
     overlay::takeEveryTouch(overlay_.get(), [this](engine::Vec2 at) {
         if (box_ && !overlay::contains(box_.get(), at)) dismiss();
     });
-    scene->addChild(overlay_.get(), kOverlayZOrder);
-    refresh();
 }
 
 void TextEntryDialog::refresh() {

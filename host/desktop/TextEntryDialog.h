@@ -40,6 +40,10 @@ class TextEntryDialog {
         bool password = false;
         // Characters; 0 or less is no limit.
         int maxLength = -1;
+        // The app keeps the keyboard up: Enter answers the text and the box stays open.
+        bool keepOpen = false;
+        // Every key is answered at once (the trade-password boxes show each digit).
+        bool answerEveryKey = false;
     };
     // Where the dialog's outcome goes, on the main thread.
     struct Answers {
@@ -63,8 +67,10 @@ class TextEntryDialog {
     void backspace();
     // The input method's text being composed, shown until it is committed.
     void setComposition(const std::string& utf8);
-    // Answers the text, then that the dialog closed.
+    // Answers the text, then that the dialog closed; a box kept open only answers the text.
     void confirm();
+    // Answers the text and that the dialog closed, also for a box kept open (the app's confirming close).
+    void confirmAndClose();
     // Answers that the dialog closed, the text unconfirmed.
     void dismiss();
     // What a script's `type` does: the text goes in as typed keys would, then Enter.
@@ -86,6 +92,7 @@ class TextEntryDialog {
     void refresh();
     void removeOverlay();
     bool accepts(char32_t c, bool hasPoint) const;
+    void answerKey();
 
     Request request_;
     Answers answers_;

@@ -87,6 +87,34 @@ TEST_F(TextEntryDialogTest, TheKeyboardModeAndLimitDecideWhatIsKept) {
     }
 }
 
+TEST_F(TextEntryDialogTest, AKeptKeyboardAnswersEnterAndStaysUntilTheAppsConfirmingClose) {
+    TextEntryDialog::Request kept = request(2, 8);
+    kept.keepOpen = true;
+    dialog().open(kept);
+    dialog().insert("5000");
+    EXPECT_TRUE(answers.empty()) << "keys alone are not answered";
+    EXPECT_TRUE(dialog().handleEvent(key(SDLK_RETURN)));
+    EXPECT_TRUE(dialog().isOpen());
+    EXPECT_EQ(answers, (std::vector<std::string>{"confirmed 5000"}));
+    dialog().insert("0");
+    dialog().confirmAndClose();
+    EXPECT_FALSE(dialog().isOpen());
+    EXPECT_EQ(answers, (std::vector<std::string>{"confirmed 5000", "confirmed 50000", "closed"}));
+}
+
+TEST_F(TextEntryDialogTest, ATradePasswordBoxAnswersEveryKeyOnce) {
+    TextEntryDialog::Request digits = request(2, 6, true);
+    digits.keepOpen = true;
+    digits.answerEveryKey = true;
+    dialog().open(digits);
+    EXPECT_TRUE(dialog().handleEvent(textEvent(SDL_TEXTINPUT, "1")));
+    EXPECT_TRUE(dialog().handleEvent(textEvent(SDL_TEXTINPUT, "2")));
+    EXPECT_TRUE(dialog().handleEvent(key(SDLK_BACKSPACE)));
+    EXPECT_TRUE(dialog().handleEvent(key(SDLK_RETURN)));
+    EXPECT_TRUE(dialog().isOpen());
+    EXPECT_EQ(answers, (std::vector<std::string>{"confirmed 1", "confirmed 12", "confirmed 1"}));
+}
+
 TEST_F(TextEntryDialogTest, EnterConfirmsEscClosesAndTheAppsCloseIsSilent) {
     dialog().open(request());
     EXPECT_TRUE(dialog().handleEvent(textEvent(SDL_TEXTINPUT, "abc")));

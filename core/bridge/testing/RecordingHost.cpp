@@ -79,9 +79,17 @@ void RecordingHost::showCustomEditTextDialog(const EditTextDialogRequest& reques
     openTextDialog_ = request;
 }
 
-// A dialog the app closes itself is not reported back: the app already knows.
+// A dialog the app closes itself is not reported back: the app already knows. The confirming close
+// (mode 1) ends the editing first, with the text in the dialog.
 void RecordingHost::closeCustomEditTextDialog(int mode) {
     calls_.push_back({"closeCustomEditTextDialog", {std::to_string(mode)}});
+    if (mode == kCloseConfirming && openTextDialog_) {
+        const std::string text = openTextDialog_->text;
+        openTextDialog_.reset();
+        nativeSetEditTextDialogResult(text.data(), text.size());
+        nativeEditTextCloseResult();
+        return;
+    }
     openTextDialog_.reset();
 }
 
@@ -92,6 +100,12 @@ void RecordingHost::clearCustomEditTextDialog() {
 
 std::string RecordingHost::typeIntoDialog(const std::string& text) {
     if (!openTextDialog_) return "no text-entry dialog is open";
+    // A keyboard that is always shown stays up with the text in it.
+    if (openTextDialog_->alwaysShowKeyboard != 0) {
+        openTextDialog_->text = text;
+        nativeSetEditTextDialogResult(text.data(), text.size());
+        return "";
+    }
     openTextDialog_.reset();
     nativeSetEditTextDialogResult(text.data(), text.size());
     nativeEditTextCloseResult();

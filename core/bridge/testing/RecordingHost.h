@@ -15,6 +15,9 @@ namespace tolvar {
 // answers when the test types into it, moves it or dismisses it.
 class RecordingHost : public HostActivity {
   public:
+    // The close mode of the calculator's confirm button.
+    static constexpr int kCloseConfirming = 1;
+
     struct Call {
         std::string method;
         std::vector<std::string> args;
@@ -68,8 +71,9 @@ class RecordingHost : public HostActivity {
         return openTextDialog_ ? &*openTextDialog_ : nullptr;
     }
     // The user confirms `text` in the open dialog, which then closes: the text and the close are
-    // reported as a device would. The text goes as given, limits unchecked, so tests can send what a
-    // keyboard would not. "" on success, else why nothing was typed.
+    // reported as a device would; a dialog whose keyboard is always shown stays open with the text.
+    // The text goes as given, limits unchecked, so tests can send what a keyboard would not. "" on
+    // success, else why nothing was typed.
     std::string typeIntoDialog(const std::string& text);
     // The dialog reports that the screen must move by `dy`; false when none is open.
     bool moveDialog(float dy);

@@ -1,4 +1,5 @@
 #include "core/app/ScreenFolders.h"
+#include "core/screens/product/ZKCalc.h"
 #include "core/screens/product/ZKHome.h"
 
 namespace tolvar {
@@ -7,6 +8,8 @@ ZKLayer* makeProductScreen(ZKID id, const engine::Value& arg) {
     switch (id) {
         case ZKID_HOME:
             return ZKHome::createZK(arg);
+        case ZKID_CALC:
+            return ZKCalc::createZK(arg);
         default:
             return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "core/data/ZKDATA.h"
 #include "core/net/EventZKHttp.h"
 #include "core/net/ZKEndpoints.h"
+#include "core/screens/product/PurchaseEntry.h"
 #include "core/screens/product/ZKHomeProducts.h"
 #include "core/widgets/ZKMsgBox.h"
 #include "engine/app/Runner.h"
@@ -210,26 +211,7 @@ void ZKHome::buyTouched(engine::Widget*, engine::TouchPhase type) {
     if (type != engine::TouchPhase::Ended || currentPage() == nullptr) return;
     if (current_ == 1) ZKUtils::sendUmengEvent("c_1_0_0_hp_90buy");
     if (current_ == 2) ZKUtils::sendUmengEvent("c_1_0_0_hp_180buy");
-    if (!ZKDATA::isLoginUser()) {
-        navigator()->pushLayer(ZKID_SIGN_PHONE, engine::Value::null(), false);
-        return;
-    }
-    if (ZKDATA::getIdCardNo().empty()) {
-        ZKMsgBox* box =
-            navigator()->showMsgBox(MSG_ICON, "身份验证",
-                                    "为了保障您的权益，Tolvar需要对您的身\n份进行认证，在您完成身份"
-                                    "认证后才可以进\n行投资理财~",
-                                    "立即认证", "", "img/icon_idcard.png");
-        if (box != nullptr) {
-            box->callback = [](int code, const std::string&, const std::string&) {
-                if (code == ZKMsgBox::kOkCode)
-                    navigator()->pushLayer(ZKID_ID_CARD, engine::Value::null(), false);
-            };
-        }
-        return;
-    }
-    navigator()->pushLayer(ZKID_PURCHASE, engine::Value(engine::IntValueMap{{1, engine::Value(current_)}}),
-                           false);
+    enterPurchase(current_);
 }
 
 void ZKHome::topRightTouched() {
