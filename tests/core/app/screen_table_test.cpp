@@ -132,6 +132,7 @@ const ZKID kBuiltScreens[] = {
     ZKID_RETRIEVE_PWD,
     ZKID_RESET_PWD,
     ZKID_HOME,
+    ZKID_CALC,
     ZKID_MINE,
     ZKID_RECHARGE,
     ZKID_RECHARGE_RESULT,
