@@ -133,6 +133,7 @@ const ZKID kBuiltScreens[] = {
     ZKID_RESET_PWD,
     ZKID_HOME,
     ZKID_CALC,
+    ZKID_PURCHASE_SUCCESS,
     ZKID_MINE,
     ZKID_RECHARGE,
     ZKID_RECHARGE_RESULT,
@@ -150,6 +151,9 @@ const ZKID kBuiltScreens[] = {
     ZKID_MANAGE_PWD,
     ZKID_CHANGE_PWD,
     ZKID_ABOUT_US,
+    ZKID_TP_SMS_VERIFY,
+    ZKID_TP_ID_VERIFY,
+    ZKID_TP_SETUP,
     ZKID_SERVICE_CODE,
 };
 // clang-format on
