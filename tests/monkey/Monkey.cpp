@@ -174,6 +174,13 @@ void Monkey::boot() {
             ZKDATA::setRealNm("张三");
             ZKDATA::setIdCardNo("110101199001011234");
         }
+        // Some runs have a gesture lock the monkey does not know, so returns from the background
+        // meet the gesture check.
+        if (dice_.chance(25)) {
+            ZKDATA::setMimaOn(true);
+            ZKDATA::setMimaStr("a gesture the monkey never draws");
+            ZKDATA::saveMimaInfo();
+        }
         // Saved, as the login leaves it: a return from the background reads the record again.
         ZKDATA::saveUserInfo();
     }
@@ -435,7 +442,8 @@ std::string Monkey::checkNavigator() {
     report_.screensReached.insert(id);
     if (current->getParent() != main) return format("screen %d is the current one but not in the scene", id);
     if (!current->isVisible()) return format("screen %d is the current one but hidden", id);
-    if (!current->isActive())
+    // The first screen of the app, the splash, is shown without the load hook.
+    if (!current->isActive() && current->getZKID() != ZKID_SPLASH)
         return format("screen %d is on display but was never loaded or was unloaded", id);
     const engine::Vec2 at = current->getPosition();
     if (at.x != 0 || at.y != 0) return format("screen %d is on display at (%.0f, %.0f)", id, at.x, at.y);
