@@ -5,6 +5,7 @@
 #include "core/screens/settings/ChangePwd.h"
 #include "core/screens/settings/ManagePwd.h"
 #include "core/widgets/JQEditBox.h"
+#include "core/widgets/TPPopup.h"
 #include "core/widgets/ZKMsgBox.h"
 #include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
@@ -200,6 +201,25 @@ TEST_F(ManagePwdTest, ARevealAfterTheSetScreenLeftWithoutAPatternShowsTheLockOff
     EXPECT_FALSE(onOff->getSwitch()->isOn());
     EXPECT_EQ(onOff->getTitleLabel()->getString(), "开启手势密码");
     EXPECT_FALSE(screen->getRow(ManagePwd::kTagGestureChange)->isVisible());
+}
+
+TEST_F(ManagePwdTest, AnOpenTradePasswordPopupKeepsItsKeyboardAcrossTheScreen) {
+    openManage([] { signIn(); });
+    // Covered by another screen while a trade-password popup is up, then revealed.
+    main->pushLayer(ZKID_CHANGE_PWD, engine::Value::null(), false);
+    settle();
+    ASSERT_NE(main->showTPPopup(TPKIND_CURRENT, "", ""), nullptr);
+    driver->pumpFrames(2);
+    const std::size_t opens = host->callsOf("showCustomEditTextDialog").size();
+    const std::size_t closes = host->callsOf("closeCustomEditTextDialog").size();
+    main->popLayer(engine::Value::null(), true);
+    settle();
+    ASSERT_EQ(main->getCurLayerID(), ZKID_MANAGE_PWD);
+    EXPECT_EQ(host->callsOf("showCustomEditTextDialog").size(), opens + 1);
+    main->pushLayer(ZKID_CHANGE_PWD, engine::Value::null(), false);
+    settle();
+    EXPECT_GT(host->callsOf("closeCustomEditTextDialog").size(), closes);
+    main->removeTPPopup();
 }
 
 // The change of the login password over the stand-in home.

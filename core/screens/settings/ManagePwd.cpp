@@ -9,6 +9,7 @@
 #include "core/data/ZKDATA.h"
 #include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
+#include "core/widgets/TPPopup.h"
 #include "core/widgets/ZKMsgBox.h"
 #include "engine/action/Call.h"
 #include "engine/action/FadeActions.h"
@@ -70,6 +71,22 @@ void ManagePwd::layerLoadStarted(const engine::Value& arg) {
     changeRow_->stopAllActions();
     changeRow_->setOpacity(255);
     changeRow_->setVisible(on);
+}
+
+// Asked through the navigator that holds the screen, a screen leaving at shutdown needs no manager.
+TPPopup* ManagePwd::shownTPPopup() const {
+    auto* main = dynamic_cast<ZKMain*>(getParent());
+    return main == nullptr ? nullptr : main->getTPPopup();
+}
+
+void ManagePwd::onEnter() {
+    ZKLayer::onEnter();
+    if (TPPopup* popup = shownTPPopup()) popup->tapEditBox();
+}
+
+void ManagePwd::onExit() {
+    if (TPPopup* popup = shownTPPopup()) popup->closeKeyboard();
+    ZKLayer::onExit();
 }
 
 void ManagePwd::btnTouched(engine::Widget* sender, engine::TouchPhase type) {

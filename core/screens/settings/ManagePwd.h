@@ -5,6 +5,8 @@
 
 namespace tolvar {
 
+class TPPopup;
+
 // The account's three secrets: the login password (changed on its own screen), the trade password
 // (set up once the identity is known) and the gesture lock, switched here and redrawn after the login
 // password has been given again.
@@ -21,6 +23,9 @@ class ManagePwd : public ZKLayer {
     bool initZKLayer(const engine::Value& arg) override;
     void layerLoadStarted(const engine::Value& arg) override;
     void httpReceived(engine::CustomEvent* ev) override;
+    // An open trade-password popup keeps its keyboard while this screen is in the scene.
+    void onEnter() override;
+    void onExit() override;
     void btnTouched(engine::Widget* sender, engine::TouchPhase type);
     // The gesture switch changed, by a tap on it or on its row.
     void valueChanged(bool on);
@@ -29,6 +34,7 @@ class ManagePwd : public ZKLayer {
 
   private:
     void askLoginPassword();
+    TPPopup* shownTPPopup() const;
 
     MoreBtn* loginRow_ = nullptr;
     MoreBtn* tradeRow_ = nullptr;
