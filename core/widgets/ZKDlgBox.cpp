@@ -6,9 +6,7 @@
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/bridge/ZKUtils.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/Listeners.h"
-#include "engine/scene/Sprite.h"
+#include "core/widgets/OptionDialogParts.h"
 
 namespace tolvar {
 namespace {
@@ -16,7 +14,6 @@ namespace {
 constexpr float kRowWidth = 770;
 constexpr float kRowHeight = 120;
 constexpr float kFirstRowBelowTopBar = 280;
-constexpr float kInset = 35;
 constexpr std::uint8_t kDimming = 20;
 
 struct RowPictures {
@@ -62,46 +59,20 @@ bool ZKDlgBox::initDlgBox(const std::vector<std::string>& options, const int& se
     for (std::size_t i = 0; i < options.size(); ++i) {
         const RowPictures pictures = picturesOf(i, options.size());
         engine::Button* row = engine::Button::create(pictures.normal, pictures.pressed);
-        engine::Label* text = ZKUtils::createLabel(options[i], FS_MIDDLE);
-        if (row == nullptr || text == nullptr) return false;
+        if (row == nullptr) return false;
         row->setNineSlice(true);
         row->setContentSize(rowSize);
         row->setPosition(
             CENTER_X, SCREEN_H - TOP_H - kFirstRowBelowTopBar * s - static_cast<float>(i) * rowSize.height);
         row->setTag(static_cast<int>(i));
         row->onTouch(touched);
-        text->setColor(COLOR_DARK);
-        text->setAnchorPoint({0, 0.5f});
-        text->setPosition(kInset * s, rowSize.height / 2);
-        row->addChild(text, 1);
-        if (static_cast<int>(i) == selected) {
-            engine::Sprite* tick = engine::Sprite::create("img/sign_complete.png");
-            if (tick == nullptr) return false;
-            tick->setScale(0.5f * s);
-            tick->setAnchorPoint({1, 0.5f});
-            tick->setPosition(rowSize.width - kInset * s, rowSize.height / 2);
-            row->addChild(tick, 1, "tick");
-        }
-        if (i + 1 < options.size()) {
-            engine::Sprite* separator = engine::Sprite::create("img/img_hline.png");
-            if (separator == nullptr) return false;
-            // A 12-pixel-wide line spans 95 % of the row.
-            separator->setScaleX(rowSize.width * 0.95f / 12);
-            separator->setScaleY(s);
-            separator->setAnchorPoint({0.5f, 0});
-            separator->setPosition(rowSize.width / 2, 0);
-            row->addChild(separator, 1);
-        }
+        if (!decorateOptionRow(*row, options[i], static_cast<int>(i) == selected, i + 1 == options.size()))
+            return false;
         addChild(row, 1);
         rows_.push_back(row);
     }
 
-    auto* blocker = engine::TouchListener::create();
-    if (blocker == nullptr) return false;
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
-    engine::EventDispatcher::shared().addListenerForNode(blocker, this);
-    return true;
+    return swallowTouchesUnder(*this);
 }
 
 engine::Button* ZKDlgBox::getRow(int index) const {
