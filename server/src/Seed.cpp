@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Places.h"
+
 namespace tolvar::server {
 namespace {
 
@@ -19,12 +21,6 @@ struct SeedBank {
     const char* prefixes[3];
 };
 
-struct SeedProvince {
-    const char* code;
-    const char* name;
-    const char* cities[4][2];
-};
-
 constexpr SeedProduct kProducts[] = {
     {"P030", 30, "6.0", "6.5", "7.0", 5'000'000},
     {"P090", 90, "7.0", "7.5", "8.0", 10'000'000},
@@ -40,22 +36,37 @@ constexpr SeedBank kBanks[] = {
     {"03080000", "招商银行", 5, {"622588", "621483", nullptr}},
 };
 
-constexpr SeedProvince kProvinces[] = {
-    {"110000", "北京市", {{"110100", "北京市"}}},
-    {"310000", "上海市", {{"310100", "上海市"}}},
-    {"440000", "广东省", {{"440100", "广州市"}, {"440300", "深圳市"}, {"440400", "珠海市"}}},
-    {"330000", "浙江省", {{"330100", "杭州市"}, {"330200", "宁波市"}}},
-    {"320000", "江苏省", {{"320100", "南京市"}, {"320500", "苏州市"}}},
-    {"510000", "四川省", {{"510100", "成都市"}}},
-};
+// Every start brings the places up to the committed file, so an older database gets new ones too.
+void seedPlaces(Database& db) {
+    int seq = 0;
+    for (const Province& province : parsePlaces(embeddedPlaces())) {
+        db.prepare(
+              "INSERT INTO provinces (code, name, seq) VALUES (?, ?, ?) "
+              "ON CONFLICT (code) DO UPDATE SET name = excluded.name, seq = excluded.seq")
+            .bindAll(province.place.code, province.place.name, ++seq)
+            .run();
+        int citySeq = 0;
+        for (const Place& city : province.cities)
+            db.prepare(
+                  "INSERT INTO cities (code, province_code, name, seq) VALUES (?, ?, ?, ?) "
+                  "ON CONFLICT (code) DO UPDATE SET province_code = excluded.province_code, "
+                  "name = excluded.name, seq = excluded.seq")
+                .bindAll(city.code, province.place.code, city.name, ++citySeq)
+                .run();
+    }
+}
 
 }  // namespace
 
 void seedIfEmpty(Database& db) {
     WriteTransaction transaction(db);
+    seedPlaces(db);
     {
         auto existing = db.prepare("SELECT COUNT(*) FROM products");
-        if (existing.step() && existing.integer(0) > 0) return;
+        if (existing.step() && existing.integer(0) > 0) {
+            transaction.commit();
+            return;
+        }
     }
     int seq = 0;
     for (const auto& product : kProducts)
@@ -73,18 +84,6 @@ void seedIfEmpty(Database& db) {
             if (prefix)
                 db.prepare("INSERT INTO bank_bins (prefix, bank_code) VALUES (?, ?)")
                     .bindAll(prefix, bank.code)
-                    .run();
-    }
-    seq = 0;
-    for (const auto& province : kProvinces) {
-        db.prepare("INSERT INTO provinces (code, name, seq) VALUES (?, ?, ?)")
-            .bindAll(province.code, province.name, ++seq)
-            .run();
-        int citySeq = 0;
-        for (const auto& city : province.cities)
-            if (city[0])
-                db.prepare("INSERT INTO cities (code, province_code, name, seq) VALUES (?, ?, ?, ?)")
-                    .bindAll(city[0], province.code, city[1], ++citySeq)
                     .run();
     }
     db.prepare("INSERT INTO advisers (service_code, name, phone) VALUES ('8801', '李明', '13900008801')")

@@ -263,6 +263,36 @@ TEST_F(MoneyTest, PaymentNoticeMustBeSignedAndCreditsOnce) {
     EXPECT_EQ(balanceOf(user), "10.00");
 }
 
+TEST_F(MoneyTest, TheWithdrawalPlacesAreTheThirtyFourProvincialDivisionsWithTheirCities) {
+    const TestUser user = fundedUser("10.00");
+    const auto ready = client().get(sessionParams(user, "/money/go_withdrawals.bl"));
+    ASSERT_TRUE(ready.body["allProvince"].IsArray());
+    const auto& provinces = ready.body["allProvince"];
+    ASSERT_EQ(provinces.Size(), 34u);
+    EXPECT_STREQ(provinces[0]["name"].GetString(), "北京市");
+    std::set<std::string> names;
+    for (const auto& province : provinces.GetArray()) {
+        names.insert(province["name"].GetString());
+        auto query = sessionParams(user, "/money/query_city.bl");
+        query["privateCd"] = province["code"].GetString();
+        const auto cities = client().get(query);
+        ASSERT_TRUE(cities.body["cityList"].IsArray()) << province["name"].GetString();
+        EXPECT_GT(cities.body["cityList"].Size(), 0u) << province["name"].GetString();
+    }
+    for (const char* name : {"内蒙古自治区", "黑龙江省", "广西壮族自治区", "西藏自治区", "宁夏回族自治区",
+                             "新疆维吾尔自治区", "台湾省", "香港特别行政区", "澳门特别行政区", "重庆市"})
+        EXPECT_TRUE(names.count(name)) << name;
+
+    // Hebei's eleven prefecture-level cities, from its capital on.
+    auto hebei = sessionParams(user, "/money/query_city.bl");
+    hebei["privateCd"] = "130000";
+    const auto cities = client().get(hebei);
+    ASSERT_EQ(cities.body["cityList"].Size(), 11u);
+    EXPECT_STREQ(cities.body["cityList"][0]["name"].GetString(), "石家庄市");
+    EXPECT_STREQ(cities.body["cityList"][0]["code"].GetString(), "130100");
+    EXPECT_STREQ(cities.body["cityList"][10]["name"].GetString(), "衡水市");
+}
+
 TEST_F(MoneyTest, WithdrawalChargesTheFeeAndNeedsTheBalance) {
     const TestUser user = fundedUser("100.00");
     const auto ready = client().get(sessionParams(user, "/money/go_withdrawals.bl"));
@@ -280,7 +310,7 @@ TEST_F(MoneyTest, WithdrawalChargesTheFeeAndNeedsTheBalance) {
     cityQuery["privateCd"] = "440000";
     const auto cities = client().get(cityQuery);
     ASSERT_TRUE(cities.body["cityList"].IsArray());
-    EXPECT_STREQ(cities.body["cityList"][1]["name"].GetString(), "深圳市");
+    EXPECT_STREQ(cities.body["cityList"][2]["name"].GetString(), "深圳市");
     cityQuery["privateCd"] = "999999";
     EXPECT_FALSE(client().get(cityQuery).text("errorMsg").empty());
 

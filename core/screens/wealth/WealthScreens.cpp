@@ -1,8 +1,10 @@
 #include "core/app/ScreenFolders.h"
+#include "core/screens/wealth/CashDrawSuccess.h"
 #include "core/screens/wealth/ExpMoney.h"
 #include "core/screens/wealth/InvestDetail.h"
 #include "core/screens/wealth/InvestedMoney.h"
 #include "core/screens/wealth/MyBalance.h"
+#include "core/screens/wealth/MyCard.h"
 #include "core/screens/wealth/ProfitCalc.h"
 #include "core/screens/wealth/Recover.h"
 #include "core/screens/wealth/TradeRecord.h"
@@ -28,6 +30,10 @@ ZKLayer* makeWealthScreen(ZKID id, const engine::Value& arg) {
             return InvestedMoney::createZK(arg);
         case ZKID_INVEST_DETAIL:
             return InvestDetail::createZK(arg);
+        case ZKID_CASH_DRAW_SUCCESS:
+            return CashDrawSuccess::createZK(arg);
+        case ZKID_MY_CARD:
+            return MyCard::createZK(arg);
         default:
             return nullptr;
     }

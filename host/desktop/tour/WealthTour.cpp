@@ -1,11 +1,18 @@
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "core/app/BotBar.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/data/ZKDATA.h"
+#include "engine/render/FrameImage.h"
 #include "engine/ui/Button.h"
 #include "host/desktop/tour/TourPages.h"
 #include "host/desktop/tour/TourSteps.h"
 #include "host/driver/SceneSearch.h"
+#include "host/driver/TempFolder.h"
 
 namespace host::tour {
 namespace {
@@ -228,6 +235,71 @@ testing_support::Outcome reachExpMoneyEmpty(testing_support::AppDriver& driver) 
                          "[]", "您现在还没有体验金");
 }
 
+// A bank's logo as the service's web listener serves one: a red card-shaped plate with a white ring
+// and bar, as PNG bytes.
+std::string bankLogoPng() {
+    constexpr int kWidth = 240;
+    constexpr int kHeight = 120;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(kWidth * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int dx = x - 60;
+            const int dy = y - 60;
+            const int ring = dx * dx + dy * dy;
+            const bool white =
+                (ring <= 40 * 40 && ring >= 30 * 30) || (x >= 120 && x <= 220 && y >= 45 && y <= 75);
+            rgba.insert(rgba.end(), {white ? std::uint8_t{255} : std::uint8_t{199},
+                                     white ? std::uint8_t{255} : std::uint8_t{0},
+                                     white ? std::uint8_t{255} : std::uint8_t{11}, 255});
+        }
+    }
+    testing_support::TempFolder folder;
+    const std::string path = (folder.path() / "logo.png").string();
+    if (!engine::saveRgbaPng(rgba.data(), kWidth, kHeight, path)) return "";
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bound card with its bank's logo fetched.
+testing_support::Outcome reachMyCard(testing_support::AppDriver& driver) {
+    if (auto home = reachHome(driver); !home) return home;
+    signIn();
+    tolvar::ZKManager::getInstance()->getZKMain()->pushLayer(tolvar::ZKID_MY_CARD, engine::Value::null(),
+                                                             false);
+    driver.pump(kSlide);
+    const std::string logo = "https://web.test/img/bank/01020000.png";
+    if (auto answered = driver.answer("/user/bankCardList.bl", 200,
+                                      unsigned_(R"([{"bankPic":")" + logo +
+                                                R"(","bankCode":"01020000","bankNm":"工商银行",)"
+                                                R"("bankCardNo":"6222 **** **** 1234"}])"));
+        !answered)
+        return answered;
+    driver.pump(kSlide);
+    if (auto answered = driver.answer(logo, 200, bankLogoPng()); !answered) return answered;
+    driver.pump(kSettled);
+    return driver.expectText("6222 **** **** 1234");
+}
+
+testing_support::Outcome reachNoCard(testing_support::AppDriver& driver) {
+    if (auto home = reachHome(driver); !home) return home;
+    signIn();
+    tolvar::ZKManager::getInstance()->getZKMain()->pushLayer(tolvar::ZKID_MY_CARD, engine::Value::null(),
+                                                             false);
+    driver.pump(kSlide);
+    if (auto answered = driver.answer("/user/bankCardList.bl", 200, unsigned_("[]")); !answered)
+        return answered;
+    driver.pump(kSettled);
+    return driver.expectText("您尚未绑定银行卡");
+}
+
+testing_support::Outcome reachCashDrawSuccess(testing_support::AppDriver& driver) {
+    engine::IntValueMap receipt{{1, engine::Value("工商银行")},
+                                {2, engine::Value("6222020200112233445")},
+                                {3, engine::Value("100.00")}};
+    return reachPushed(driver, tolvar::ZKID_CASH_DRAW_SUCCESS, engine::Value(std::move(receipt)), "100元");
+}
+
 }  // namespace
 
 std::vector<TourScreen> wealthTourScreens() {
@@ -248,6 +320,9 @@ std::vector<TourScreen> wealthTourScreens() {
         {"exp-money", tolvar::ZKID_EXP_MONEY, "ExpMoney", reachExpMoney},
         {"exp-money-bonus", tolvar::ZKID_EXP_MONEY, "ExpMoney", reachExpMoneyBonus},
         {"exp-money-empty", tolvar::ZKID_EXP_MONEY, "ExpMoney", reachExpMoneyEmpty},
+        {"cash-draw-success", tolvar::ZKID_CASH_DRAW_SUCCESS, "CashDrawSuccess", reachCashDrawSuccess},
+        {"my-card", tolvar::ZKID_MY_CARD, "MyCard", reachMyCard},
+        {"my-card-none", tolvar::ZKID_MY_CARD, "MyCard", reachNoCard},
     };
 }
 
