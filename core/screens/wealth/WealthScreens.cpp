@@ -1,4 +1,5 @@
 #include "core/app/ScreenFolders.h"
+#include "core/screens/wealth/CashDraw.h"
 #include "core/screens/wealth/CashDrawSuccess.h"
 #include "core/screens/wealth/ExpMoney.h"
 #include "core/screens/wealth/InvestDetail.h"
@@ -30,6 +31,8 @@ ZKLayer* makeWealthScreen(ZKID id, const engine::Value& arg) {
             return InvestedMoney::createZK(arg);
         case ZKID_INVEST_DETAIL:
             return InvestDetail::createZK(arg);
+        case ZKID_CASH_DRAW:
+            return CashDraw::createZK(arg);
         case ZKID_CASH_DRAW_SUCCESS:
             return CashDrawSuccess::createZK(arg);
         case ZKID_MY_CARD:

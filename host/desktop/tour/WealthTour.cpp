@@ -7,6 +7,7 @@
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/data/ZKDATA.h"
+#include "core/screens/wealth/CashDraw.h"
 #include "engine/render/FrameImage.h"
 #include "engine/ui/Button.h"
 #include "host/desktop/tour/TourPages.h"
@@ -293,6 +294,81 @@ testing_support::Outcome reachNoCard(testing_support::AppDriver& driver) {
     return driver.expectText("您尚未绑定银行卡");
 }
 
+// The card answer of the withdrawal form: a bound ICBC card, 1,500.00 available, the provinces from
+// the service's list (its first twelve).
+std::string withdrawalCardAnswer() {
+    std::string provinces;
+    const char* const names[][2] = {{"110000", "北京市"}, {"120000", "天津市"},       {"130000", "河北省"},
+                                    {"140000", "山西省"}, {"150000", "内蒙古自治区"}, {"210000", "辽宁省"},
+                                    {"220000", "吉林省"}, {"230000", "黑龙江省"},     {"310000", "上海市"},
+                                    {"320000", "江苏省"}, {"330000", "浙江省"},       {"440000", "广东省"}};
+    for (const auto& [code, name] : names) {
+        if (!provinces.empty()) provinces += ",";
+        provinces += std::string(R"({"name":")") + name + R"(","code":")" + code + R"("})";
+    }
+    return unsigned_(
+        R"({"errorMsg":"","cardNo":"6222020200112233445","cardName":"工商银行","avlAmt":"1500.00",)"
+        R"("provinceNm":"","cityNm":"","hasOpenBankInfo":"N","cardOpenBandName":"",)"
+        R"("wdCounterFee":"1.00","bankCode":"01020000","allProvince":[)" +
+        provinces + "]}");
+}
+
+testing_support::Outcome tapNode(testing_support::AppDriver& driver, const engine::Node& node) {
+    const engine::Rect rect = testing_support::worldRect(node);
+    auto tapped = driver.tap({rect.midX(), rect.midY()});
+    driver.pump(kSlide);
+    return tapped;
+}
+
+// The withdrawal form with its card answered.
+testing_support::Outcome reachCashDraw(testing_support::AppDriver& driver) {
+    if (auto home = reachHome(driver); !home) return home;
+    signIn();
+    tolvar::ZKManager::getInstance()->getZKMain()->pushLayer(tolvar::ZKID_CASH_DRAW, engine::Value::null(),
+                                                             false);
+    driver.pump(kSlide);
+    if (auto answered = driver.answer("/money/go_withdrawals.bl", 200, withdrawalCardAnswer()); !answered)
+        return answered;
+    driver.pump(kSettled);
+    return driver.expectText("工商银行（3445）");
+}
+
+tolvar::CashDraw* cashDraw() {
+    return dynamic_cast<tolvar::CashDraw*>(tolvar::ZKManager::getInstance()->getZKMain()->getCurLayer());
+}
+
+// The province list open over the form.
+testing_support::Outcome reachProvinceList(testing_support::AppDriver& driver) {
+    if (auto form = reachCashDraw(driver); !form) return form;
+    tolvar::CashDraw* form = cashDraw();
+    if (form == nullptr) return testing_support::Outcome::failure("the withdrawal form is not shown");
+    if (auto tapped = tapNode(driver, *form->getPlaceButton(tolvar::CashDraw::kTagProvince)); !tapped)
+        return tapped;
+    driver.pump(kSettled);
+    return driver.expectText("黑龙江省");
+}
+
+// Hebei and Tangshan chosen: the city row has come in and the rows below moved down.
+testing_support::Outcome reachCashDrawWithCity(testing_support::AppDriver& driver) {
+    if (auto list = reachProvinceList(driver); !list) return list;
+    if (auto tapped = driver.tapText("河北省"); !tapped) return tapped;
+    driver.pump(kSlide);
+    if (auto answered = driver.answer(
+            "/money/query_city.bl", 200,
+            unsigned_(
+                R"({"errorMsg":"","cityList":[{"name":"石家庄市","code":"130100"},{"name":"唐山市","code":"130200"},{"name":"秦皇岛市","code":"130300"}]})"));
+        !answered)
+        return answered;
+    driver.pump(kSlide);
+    tolvar::CashDraw* form = cashDraw();
+    if (form == nullptr) return testing_support::Outcome::failure("the withdrawal form is not shown");
+    if (auto tapped = tapNode(driver, *form->getPlaceButton(tolvar::CashDraw::kTagCity)); !tapped)
+        return tapped;
+    if (auto tapped = driver.tapText("唐山市"); !tapped) return tapped;
+    driver.pump(kSettled);
+    return driver.expectText("唐山市");
+}
+
 testing_support::Outcome reachCashDrawSuccess(testing_support::AppDriver& driver) {
     engine::IntValueMap receipt{{1, engine::Value("工商银行")},
                                 {2, engine::Value("6222020200112233445")},
@@ -320,6 +396,8 @@ std::vector<TourScreen> wealthTourScreens() {
         {"exp-money", tolvar::ZKID_EXP_MONEY, "ExpMoney", reachExpMoney},
         {"exp-money-bonus", tolvar::ZKID_EXP_MONEY, "ExpMoney", reachExpMoneyBonus},
         {"exp-money-empty", tolvar::ZKID_EXP_MONEY, "ExpMoney", reachExpMoneyEmpty},
+        {"cash-draw", tolvar::ZKID_CASH_DRAW, "CashDraw", reachCashDrawWithCity},
+        {"cash-draw-provinces", tolvar::ZKID_CASH_DRAW, "CashDraw", reachProvinceList},
         {"cash-draw-success", tolvar::ZKID_CASH_DRAW_SUCCESS, "CashDrawSuccess", reachCashDrawSuccess},
         {"my-card", tolvar::ZKID_MY_CARD, "MyCard", reachMyCard},
         {"my-card-none", tolvar::ZKID_MY_CARD, "MyCard", reachNoCard},
