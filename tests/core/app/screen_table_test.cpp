@@ -7,6 +7,7 @@
 #include "core/app/BarTable.h"
 #include "core/app/ZKID.h"
 #include "core/app/ZKLayer.h"
+#include "core/data/ZKDATA.h"
 #include "frame_fixture.h"
 
 namespace tolvar::frame_testing {
@@ -187,6 +188,43 @@ TEST_F(ScreenFactoryTest, MakesEveryBuiltScreenUnderItsOwnIdentifierAndNothingEl
     for (const auto& request : driver->requests())
         EXPECT_TRUE(driver->fail(request.url, "not answered here").ok());
     EXPECT_NE(__createZKLayer(ZKID_SPLASH, engine::Value()), nullptr);
+}
+
+// Every identifier of the table, 1 to 40, makes the screen of that identifier, given the argument its
+// callers give it.
+TEST_F(ScreenFactoryTest, EveryOneOfTheFortyIdentifiersMakesItsScreen) {
+    initManager();
+    engine::IntValueMap product;
+    const char* fields[] = {"90", "8.0",    "8.5",    "9.0",   "2026-12-24", "2027-03-24",
+                            "90", "100000", "100000", "30000", "T90"};
+    for (int key = 100; key <= 110; ++key)
+        product[key] = engine::Value(fields[key - 100]);
+    ZKDATA::getInvestInfo().assign(1, engine::Value(product));
+    engine::IntValueMap figures;
+    for (int key = 1; key <= 7; ++key)
+        figures[key] = engine::Value("1.00");
+    const auto argument = [&figures](int id) -> engine::Value {
+        switch (id) {
+            case ZKID_WEB:
+                return webArgument("http://127.0.0.1:8080/agreement/regist.html", "注册协议");
+            case ZKID_PURCHASE:
+                return engine::IntValueMap{{1, engine::Value(0)}};
+            case ZKID_INVEST_DETAIL:
+                return engine::IntValueMap{{1, engine::Value("90")}};
+            case ZKID_RECOVER:
+                return figures;
+            default:
+                return engine::Value();
+        }
+    };
+    for (int id = 1; id <= 40; ++id) {
+        ZKLayer* layer = __createZKLayer(static_cast<ZKID>(id), argument(id));
+        ASSERT_NE(layer, nullptr) << "screen " << id << " is not made";
+        EXPECT_EQ(layer->getZKID(), static_cast<ZKID>(id));
+    }
+    for (const auto& request : driver->requests())
+        EXPECT_TRUE(driver->fail(request.url, "not answered here").ok());
+    ZKDATA::getInvestInfo().clear();
 }
 
 }  // namespace
