@@ -230,7 +230,8 @@ ZKPurchase::Amounts ZKPurchase::amounts() const {
     Amounts amounts;
     amounts.own = amount::parseYuan(amountField_->getText());
     amounts.withExperience = usesExperience();
-    amounts.total = amounts.own + (amounts.withExperience ? experience_ : 0);
+    // A typed amount saturates at the int range, so the sum is taken in the wider type.
+    amounts.total = static_cast<long long>(amounts.own) + (amounts.withExperience ? experience_ : 0);
     return amounts;
 }
 
