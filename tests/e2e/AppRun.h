@@ -67,9 +67,10 @@ class AppRun {
 
     ZKMain* main() const { return ZKManager::getInstance()->getZKMain(); }
 
-    // Frames go on, with real time passing for the network, until `done` or ten seconds.
+    // Frames go on, with real time passing for the network, until `done` or thirty seconds: a loaded
+    // machine can take seconds for one answer of the service.
     bool until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             driver->pumpFrames(1);
