@@ -27,8 +27,8 @@ bool ChangePwd::initZKLayer(const engine::Value& arg) {
 }
 
 JQEditBox* ChangePwd::addRow(float y, const char* label, const char* placeholder) {
-    const form::RowSpec spec{y, label, true, 300 * SCALE, EDIT_LOGIN_PWD, 30 * SCALE, 680 * SCALE};
-    JQEditBox* field = form::addFormRow(this, spec).field;
+    const form::RowSpec row{y, label, true, 300 * SCALE, EDIT_LOGIN_PWD, 30 * SCALE, 680 * SCALE};
+    JQEditBox* field = form::addFormRow(this, row).field;
     if (field != nullptr) field->setPlaceHolder(placeholder);
     return field;
 }

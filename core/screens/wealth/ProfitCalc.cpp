@@ -31,18 +31,9 @@ const cards::Fields ProfitCalc::kTermFields = {
 
 bool ProfitCalc::initZKLayer(const engine::Value& arg) {
     if (!ZKLayer::initZKLayer(arg)) return false;
-    list_ = ZKScrollView::create();
+    minHeight_ = std::max(SCREEN_H - TOP_H, kMinHeight * SCALE);
+    list_ = cards::addStillList(this, minHeight_);
     if (list_ == nullptr) return false;
-    const float visible = SCREEN_H - TOP_H;
-    minHeight_ = std::max(visible, kMinHeight * SCALE);
-    list_->setAnchorPoint({0, 1});
-    list_->setPosition(0, SCREEN_H - TOP_H);
-    list_->setContentSize({SCREEN_W, visible});
-    list_->setRefreshVisible(false);
-    list_->setLoadVisible(false);
-    list_->setBlockBotBounce(false);
-    list_->setInnerContainerSize({SCREEN_W, minHeight_});
-    addChild(list_);
     for (std::string& total : totals_)
         total = kZero;
     initWithServerData();

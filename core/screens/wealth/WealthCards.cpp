@@ -1,5 +1,6 @@
 #include "core/screens/wealth/WealthCards.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "core/app/ZKConst.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/net/AnswerReading.h"
+#include "core/widgets/ZKScrollView.h"
 #include "engine/scene/NineSliceSprite.h"
 
 namespace tolvar::cards {
@@ -83,6 +85,21 @@ std::string twoDecimals(double amount) {
 double amountValue(const std::string& text) {
     const double value = std::strtod(text.c_str(), nullptr);
     return std::isfinite(value) ? value : 0;
+}
+
+ZKScrollView* addStillList(engine::Node* screen, float minHeight) {
+    ZKScrollView* list = ZKScrollView::create();
+    if (list == nullptr) return nullptr;
+    const float visible = SCREEN_H - TOP_H;
+    list->setAnchorPoint({0, 1});
+    list->setPosition(0, SCREEN_H - TOP_H);
+    list->setContentSize({SCREEN_W, visible});
+    list->setRefreshVisible(false);
+    list->setLoadVisible(false);
+    list->setBlockBotBounce(false);
+    list->setInnerContainerSize({SCREEN_W, std::max(visible, minHeight)});
+    screen->addChild(list);
+    return list;
 }
 
 }  // namespace tolvar::cards

@@ -12,6 +12,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
+namespace tolvar {
+class ZKScrollView;
+}  // namespace tolvar
+
 namespace tolvar::cards {
 
 // One object of a wealth answer as string values under their member names.
@@ -42,6 +46,9 @@ engine::Node* addStrip(engine::Node* parent, float height, float bottom);
 
 // Writes a sum of amounts with two decimals.
 std::string twoDecimals(double amount);
+// A list filling the screen under the top bar that neither refreshes nor loads, its rows at least
+// `minHeight` tall (never less than the screen); null when it cannot be made.
+ZKScrollView* addStillList(engine::Node* screen, float minHeight);
 // The leading decimal number of an amount ("1,2" reads 1, "abc" 0).
 double amountValue(const std::string& text);
 
