@@ -7,6 +7,7 @@
 
 #include "engine/app/Runner.h"
 #include "engine/base/AssetPaths.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/store/Files.h"
 #include "host/desktop/AppEntry.h"
@@ -95,6 +96,16 @@ const char* headlessRendererName() {
     return engine::RenderSurface::headlessBackend() == engine::RenderSurface::Backend::Cpu ? "cpu" : "gl";
 }
 
+// Ends the network's workers with the run, before the process's exit handlers: libcurl's TLS library
+// cleans up in one of those, and threads or connections still open after it leave its state behind.
+class NetworkEnd {
+  public:
+    NetworkEnd() = default;
+    NetworkEnd(const NetworkEnd&) = delete;
+    NetworkEnd& operator=(const NetworkEnd&) = delete;
+    ~NetworkEnd() { engine::HttpClient::shared().setTransport(nullptr); }
+};
+
 void runUntilEnd(AppDriver& driver) {
     while (!engine::Runner::shared().isEnding())
         driver.pumpFrames(1);
@@ -144,6 +155,7 @@ int runApp(const Options& options, AppEntry& entry) {
         const std::string why = TextEntryDialog::shared().typeAndConfirm(text);
         return why.empty() ? Outcome::success() : Outcome::failure("type: " + why);
     };
+    const NetworkEnd networkEnd;  // declared before the driver, so it ends after the driver's last frame
     AppDriver driver(settings);
     if (window) engine::Runner::shared().setPresenter(window.get());
     std::printf("tolvar: assets %s, data %s, %s %.0fx%.0f, renderer %s\n", assets.c_str(), dataFolder.c_str(),
