@@ -1,5 +1,7 @@
 #include <httplib.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -95,6 +97,10 @@ std::function<httplib::TaskQueue*()> workerPool() {
 int run(const ServerOptions& options) {
     // A client that goes away mid-answer must not end the service.
     signal(SIGPIPE, SIG_IGN);
+    // With TZ unset the C library forgets and reloads the zone on every mktime, which the workers call
+    // for each request; naming the system's zone keeps the one loaded here, before the workers start.
+    setenv("TZ", ":/etc/localtime", 0);
+    tzset();
     std::string settingsError;
     const tolvar::AppSettings settings = loadSettings(options, settingsError);
     const std::string signingKey = signingKeyFrom(options, settings, settingsError);

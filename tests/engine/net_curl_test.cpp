@@ -160,13 +160,23 @@ class CurlLoopbackTest : public ::testing::Test {
         std::lock_guard lock(mutex);
         --active;
     }
+    // What the handlers have seen so far, copied under their lock: they run on the server's threads.
+    struct Record {
+        std::vector<std::string> arrivals;
+        int maxActive = 0;
+    };
+    Record recorded() {
+        std::lock_guard lock(mutex);
+        return {arrivals, maxActive};
+    }
 
-    LoopbackServer server;
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> arrivals;
     int active = 0;
     int maxActive = 0;
+    // Last, so it stops, with its handlers, before what they write is gone.
+    LoopbackServer server;
 };
 
 TEST_F(CurlLoopbackTest, OutcomesOfSingleRequests) {
@@ -244,8 +254,9 @@ TEST_F(CurlLoopbackTest, QueuedRequestsRunOneAtATimeInOrder) {
     for (const std::string& n : names)
         sender.send(server.url("/record?n=" + n), n, HttpSendMode::Queued);
     ASSERT_TRUE(sender.waitFor(names.size()));
-    EXPECT_EQ(arrivals, names);
-    EXPECT_EQ(maxActive, 1);
+    const Record record = recorded();
+    EXPECT_EQ(record.arrivals, names);
+    EXPECT_EQ(record.maxActive, 1);
     std::vector<std::string> completed;
     for (const Outcome& o : sender.outcomes)
         completed.push_back(o.body);
@@ -257,7 +268,7 @@ TEST_F(CurlLoopbackTest, ImmediateRequestsRunSideBySide) {
     for (const char* n : {"a", "b", "c"})
         sender.send(server.url(std::string("/gather?n=") + n), n, HttpSendMode::Immediate);
     ASSERT_TRUE(sender.waitFor(3));
-    EXPECT_EQ(maxActive, 3);
+    EXPECT_EQ(recorded().maxActive, 3);
     for (const Outcome& o : sender.outcomes)
         EXPECT_EQ(o.body, "gathered") << o.tag;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,9 +142,15 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
 
 ServerProcess::~ServerProcess() {
     if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            // It ended on its own while the test ran: what it said is what explains the failures.
+            std::fprintf(stderr, "tolvar-server ended during the test (wait status %d); its log:\n%s\n", status,
+                         readWhole(logFile_).c_str());
+        } else {
+            ::kill(pid_, SIGTERM);
+            waitpid(pid_, &status, 0);
+        }
     }
     std::error_code ignored;
     if (!root_.empty()) fs::remove_all(root_, ignored);
