@@ -49,15 +49,16 @@ struct Service {
         config.exposeCodes = true;
         config.database = DatabaseAddress::sqliteFile((folder / "tolvar.db").string());
         config.connectionLimit = 1;
-        context = std::make_unique<ServerContext>(std::move(config), std::string(32, 'c'), std::string(32, 'p'));
+        context =
+            std::make_unique<ServerContext>(std::move(config), std::string(32, 'c'), std::string(32, 'p'));
         {
             auto db = context->connections().lease();
             migrate(*db);
             seedIfEmpty(*db);
         }
-        for (auto area : {smsEndpoints, userEndpoints, identityEndpoints, tradePasswordEndpoints,
-                          productEndpoints, wealthEndpoints, rechargeEndpoints, withdrawalEndpoints,
-                          infoEndpoints}) {
+        for (auto area :
+             {smsEndpoints, userEndpoints, identityEndpoints, tradePasswordEndpoints, productEndpoints,
+              wealthEndpoints, rechargeEndpoints, withdrawalEndpoints, infoEndpoints}) {
             for (const Endpoint& endpoint : area())
                 endpoints.push_back(endpoint);
             router.add(area());

@@ -145,8 +145,8 @@ ServerProcess::~ServerProcess() {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             // It ended on its own while the test ran: what it said is what explains the failures.
-            std::fprintf(stderr, "tolvar-server ended during the test (wait status %d); its log:\n%s\n", status,
-                         readWhole(logFile_).c_str());
+            std::fprintf(stderr, "tolvar-server ended during the test (wait status %d); its log:\n%s\n",
+                         status, readWhole(logFile_).c_str());
         } else {
             ::kill(pid_, SIGTERM);
             waitpid(pid_, &status, 0);
