@@ -1,6 +1,8 @@
 #include "engine/base/Value.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace engine {
@@ -69,7 +71,14 @@ double Value::asDouble(double fallback) const {
 int Value::asInt(int fallback) const {
     if (type() == Type::Int) return std::get<int>(data_);
     if (type() == Type::Null || type() >= Type::List) return fallback;
-    return static_cast<int>(asDouble(fallback));
+    // Numbers from outside (answers, stored records) may not fit: they saturate rather than wrap.
+    const double number = asDouble(fallback);
+    if (std::isnan(number)) return fallback;
+    if (number >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (number <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(number);
 }
 
 float Value::asFloat(float fallback) const {

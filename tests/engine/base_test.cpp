@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "engine/base/Object.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/base/Value.h"
@@ -55,6 +58,23 @@ TEST(ValueTest, TypedAccessConvertsScalarsAndFallsBack) {
         EXPECT_EQ(c.value.asString("fallback"), c.asString);
         EXPECT_EQ(c.value.asBool(true), c.asBool) << c.asString;
     }
+}
+
+TEST(ValueTest, WholeNumbersOutsideTheIntRangeSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const std::pair<Value, int> cases[] = {
+        {Value("22410150012345678"), kMax},
+        {Value("-1e300"), kMin},
+        {Value(1e20), kMax},
+        {Value(-3e9f), kMin},
+        {Value("2147483647"), kMax},
+        {Value("-2147483648"), kMin},
+        {Value("nan"), 7},
+        {Value("-12.9"), -12},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(value.asInt(7), expected) << value.asString();
 }
 
 TEST(ValueTest, CopiesAreDeepAndEqualityComparesContent) {
