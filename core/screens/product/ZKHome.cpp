@@ -1,5 +1,8 @@
 #include "core/screens/product/ZKHome.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
@@ -29,9 +32,10 @@ int bonusOf(const engine::Value& arg) {
     if (arg.type() != engine::Value::Type::IntKeyMap) return 0;
     const engine::IntValueMap& fields = arg.asIntKeyMap();
     const auto amount = fields.find(1);
-    int bonus = amount == fields.end() ? 0 : amount->second.asInt();
+    // Added in the wider type: the amount may already be the largest int.
+    long long bonus = amount == fields.end() ? 0 : amount->second.asInt();
     if (fields.count(2) != 0) bonus += ZKHome::kShareBonus;
-    return bonus;
+    return static_cast<int>(std::min<long long>(bonus, std::numeric_limits<int>::max()));
 }
 
 engine::Value introductionPage() {
