@@ -283,6 +283,8 @@ TEST_F(HoldingsEndToEndTest, ExperienceMoneyFromRegistrationAndAShareCodeShowsAs
     advanceDays(91);
     app.driver->pressBack();
     ASSERT_TRUE(app.untilScreen(ZKID_MINE));
+    // The overview asks again on its return; its spinner takes the taps until the answer is in.
+    ASSERT_TRUE(app.until([mine] { return mine->getRequestListener() == nullptr; }));
     app.tapNode(*mine->getExperienceRow());
     vouchers = answered<ExpMoney>(app, ZKID_EXP_MONEY);
     ASSERT_NE(vouchers, nullptr);
