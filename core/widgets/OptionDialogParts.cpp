@@ -44,6 +44,16 @@ bool decorateOptionRow(engine::Button& row, const std::string& text, bool ticked
     return true;
 }
 
+bool addDismissArea(engine::Node& dialog, int tag, const engine::Widget::TouchCallback& touched) {
+    engine::Button* outside = ZKUtils::createEmptyBtn({SCREEN_W, SCREEN_H});
+    if (outside == nullptr) return false;
+    outside->setPosition(CENTER_X, CENTER_Y);
+    outside->setTag(tag);
+    outside->onTouch(touched);
+    dialog.addChild(outside, 0);
+    return true;
+}
+
 bool swallowTouchesUnder(engine::Node& dialog) {
     auto* blocker = engine::TouchListener::create();
     if (blocker == nullptr) return false;

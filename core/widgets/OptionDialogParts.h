@@ -12,6 +12,9 @@ namespace tolvar {
 // cannot be made.
 bool decorateOptionRow(engine::Button& row, const std::string& text, bool ticked, bool last);
 
+// The full-screen button under a dialog's rows: a tap outside them reaches `touched` with `tag`.
+bool addDismissArea(engine::Node& dialog, int tag, const engine::Widget::TouchCallback& touched);
+
 // Every touch that begins while `dialog` is shown stays with it: the screens below hear nothing.
 bool swallowTouchesUnder(engine::Node& dialog);
 

@@ -5,7 +5,6 @@
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
-#include "core/bridge/ZKUtils.h"
 #include "core/widgets/OptionDialogParts.h"
 
 namespace tolvar {
@@ -47,12 +46,7 @@ bool ZKDlgBox::initDlgBox(const std::vector<std::string>& options, const int& se
         btnTouched(sender, type);
     };
 
-    engine::Button* outside = ZKUtils::createEmptyBtn({SCREEN_W, SCREEN_H});
-    if (outside == nullptr) return false;
-    outside->setPosition(CENTER_X, CENTER_Y);
-    outside->setTag(kDismissed);
-    outside->onTouch(touched);
-    addChild(outside, 0);
+    if (!addDismissArea(*this, kDismissed, touched)) return false;
 
     const float s = SCALE;
     const engine::Size rowSize{kRowWidth * s, kRowHeight * s};

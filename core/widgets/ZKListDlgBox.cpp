@@ -37,12 +37,7 @@ bool ZKListDlgBox::initListDlgBox(const std::vector<engine::IntValueMap>& rows, 
         btnTouched(sender, type);
     };
 
-    engine::Button* outside = ZKUtils::createEmptyBtn({SCREEN_W, SCREEN_H});
-    if (outside == nullptr) return false;
-    outside->setPosition(CENTER_X, CENTER_Y);
-    outside->setTag(kDismissed);
-    outside->onTouch(touched);
-    addChild(outside, 0);
+    if (!addDismissArea(*this, kDismissed, touched)) return false;
 
     const float s = SCALE;
     const float rowHeight = kRowHeight * s;
