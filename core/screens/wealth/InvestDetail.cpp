@@ -138,19 +138,7 @@ bool InvestDetail::buildCard(engine::Node* content, int index, float bottom) {
         cards::addPicture(card, "img/mine_clock.png", cards::kMiddleRight, {right - 10 * s, top});
     }
     cards::addSeparator(card, SCREEN_W * 0.8f / 12, 1, 495 * s);
-    const struct {
-        const char* caption;
-        const char* key;
-        engine::Rgb colour;
-        float y;
-    } rows[] = {{"持有金额 ( 元 )", "investAmt", COLOR_DARK, 392},
-                {"体验金额 ( 元 )", "redAmt", COLOR_RED, 258},
-                {"预期收益 ( 元 )", "incomeAmt", COLOR_RED, 122}};
-    for (const auto& row : rows) {
-        cards::addLabel(card, row.caption, FS_SMALL, COLOR_GRAY, cards::kMiddleLeft, {m, row.y * s});
-        cards::addLabel(card, cards::field(holding, row.key), FS_SMALL, row.colour, cards::kMiddleRight,
-                        {SCREEN_W - m, row.y * s});
-    }
+    cards::addHoldingFigures(card, holding, m, SCREEN_W - m, {392, 258, 122});
     return addAction(card, index, kContractName, "查看合同", 300, 0, COLOR_MIST) &&
            addAction(card, index, kRedeemName, "赎回", 160, 300, COLOR_RED);
 }

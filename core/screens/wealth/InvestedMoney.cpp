@@ -111,19 +111,7 @@ bool InvestedMoney::buildCard(engine::Node* content, int index, float bottom) {
     cards::addLabel(card, "投资期", FS_MIDDLE, COLOR_DARK, cards::kMiddleLeft,
                     {term->getBoundingBox().maxX(), 561 * s});
     cards::addSeparator(card, SCREEN_W * 0.8f / 12, 1, 472 * s);
-    const struct {
-        const char* caption;
-        const char* key;
-        engine::Rgb colour;
-        float y;
-    } rows[] = {{"持有金额 ( 元 )", "investAmt", COLOR_DARK, 372},
-                {"体验金额 ( 元 )", "redAmt", COLOR_RED, 236},
-                {"预期收益 ( 元 )", "incomeAmt", COLOR_RED, 100}};
-    for (const auto& row : rows) {
-        cards::addLabel(card, row.caption, FS_SMALL, COLOR_GRAY, cards::kMiddleLeft, {left, row.y * s});
-        cards::addLabel(card, cards::field(group, row.key), FS_SMALL, row.colour, cards::kMiddleRight,
-                        {right, row.y * s});
-    }
+    cards::addHoldingFigures(card, group, left, right, {372, 236, 100});
     cards::addPicture(card, "img/mine_icon5.png", cards::kMiddleRight, {SCREEN_W - left, 321.5f * s});
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/app/ZKConst.h"
 #include "core/bridge/ZKUtils.h"
@@ -74,6 +75,22 @@ engine::Node* addStrip(engine::Node* parent, float height, float bottom) {
     strip->setPosition(0, bottom);
     parent->addChild(strip);
     return strip;
+}
+
+void addHoldingFigures(engine::Node* card, const Record& holding, float left, float right,
+                       const float (&rowY)[3]) {
+    const struct {
+        const char* caption;
+        const char* key;
+        engine::Rgb colour;
+    } rows[] = {{"持有金额 ( 元 )", "investAmt", COLOR_DARK},
+                {"体验金额 ( 元 )", "redAmt", COLOR_RED},
+                {"预期收益 ( 元 )", "incomeAmt", COLOR_RED}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const float y = rowY[i] * SCALE;
+        addLabel(card, rows[i].caption, FS_SMALL, COLOR_GRAY, kMiddleLeft, {left, y});
+        addLabel(card, field(holding, rows[i].key), FS_SMALL, rows[i].colour, kMiddleRight, {right, y});
+    }
 }
 
 std::string twoDecimals(double amount) {

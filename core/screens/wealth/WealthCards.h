@@ -44,6 +44,11 @@ engine::Sprite* addSeparator(engine::Node* parent, float scaleX, float thickness
 // A white nine-slice strip (SCREEN_W, height) anchored bottom-left at (0, bottom).
 engine::Node* addStrip(engine::Node* parent, float height, float bottom);
 
+// A holding card's three figures, held amount, experience money and expected profit: each caption
+// starts at `left` and its value ends at `right`, at the heights `rowY` (design pixels, top first).
+void addHoldingFigures(engine::Node* card, const Record& holding, float left, float right,
+                       const float (&rowY)[3]);
+
 // Writes a sum of amounts with two decimals.
 std::string twoDecimals(double amount);
 // A list filling the screen under the top bar that neither refreshes nor loads, its rows at least
