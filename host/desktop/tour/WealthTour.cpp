@@ -84,6 +84,14 @@ testing_support::Outcome reachTradeRecord(testing_support::AppDriver& driver) {
     return driver.expectText("全部产品");
 }
 
+// The operation filter's option dialog, opened from its segment.
+testing_support::Outcome reachTradeRecordFilter(testing_support::AppDriver& driver) {
+    if (auto shown = reachTradeRecord(driver); !shown) return shown;
+    if (auto tapped = driver.tapText("全部操作"); !tapped) return tapped;
+    driver.pump(kSettled);
+    return driver.expectText("赎回");
+}
+
 // Pulls the list up from the lower part of the screen by `design` pixels and lets it settle.
 testing_support::Outcome pullUp(testing_support::AppDriver& driver, float design) {
     const engine::Vec2 from = driver.designPoint(540, 1700);
@@ -385,6 +393,7 @@ std::vector<TourScreen> wealthTourScreens() {
         {"my-balance", tolvar::ZKID_MY_BALANCE, "MyBalance", reachMyBalance},
         {"trade-record", tolvar::ZKID_TRADE_RECORD, "TradeRecord", reachTradeRecord},
         {"trade-record-end", tolvar::ZKID_TRADE_RECORD, "TradeRecord", reachTradeRecordEnd},
+        {"trade-record-filter", tolvar::ZKID_TRADE_RECORD, "TradeRecord", reachTradeRecordFilter},
         {"invested-money", tolvar::ZKID_INVESTED_MONEY, "InvestedMoney", reachInvestedMoney},
         {"invested-money-empty", tolvar::ZKID_INVESTED_MONEY, "InvestedMoney", reachInvestedMoneyEmpty},
         {"invest-detail", tolvar::ZKID_INVEST_DETAIL, "InvestDetail", reachInvestDetail},
