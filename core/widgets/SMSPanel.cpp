@@ -2,12 +2,14 @@
 
 #include <new>
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKLayer.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/widgets/JQEditBox.h"
 #include "engine/scene/Label.h"
@@ -137,6 +139,31 @@ void SMSPanel::sendRequest(const char* path) {
     auto* screen = dynamic_cast<ZKLayer*>(getParent());
     if (screen == nullptr) return;
     screen->sendFastHttp({{kBaseUrlKey, path}, {"mobileNo", mobileNo_}, {"busiType", busiType_}});
+}
+
+void SMSPanel::sendCodeCheck() {
+    if (const std::string message = checkSMSValidation(); !message.empty()) {
+        screen::toast(message);
+        return;
+    }
+    auto* screen = dynamic_cast<ZKLayer*>(getParent());
+    if (screen == nullptr) return;
+    screen->sendFastHttp(
+        {{kBaseUrlKey, PATH_CHECK_SMS_CODE}, {"mobileNo", mobileNo_}, {"smsCode", getCurSMSInput()}});
+}
+
+bool codeMatchedIn(const std::string& path, const rapidjson::Value& body) {
+    const std::string status = answer::text(&body, "statusCode");
+    if (path == PATH_SEND_SMS_VERIFY || path == PATH_SEND_VOICE_VERIFY) {
+        screen::noticeBox(answer::text(&body, "statusMessage"));
+    } else if (status == "check_smscode_success") {
+        return true;
+    } else if (status == "check_smscode_expire" || status == "check_smscode_wrong") {
+        screen::noticeBox(answer::text(&body, "statusMessage"));
+    } else {
+        answer::logUnknown(&body);
+    }
+    return false;
 }
 
 void SMSPanel::update(float) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "core/app/ZKID.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/ui/Button.h"
@@ -36,6 +38,9 @@ class SMSPanel : public engine::NineSliceSprite {
     // The first code of a flow, always a text message; does nothing without a number.
     void sendSMSAutomatically();
     void resetSMSPanel();
+    // The next step of a code flow: the typed code is checked here (a toast when it is not
+    // acceptable), then sent to the service with the panel's number through the owning screen.
+    void sendCodeCheck();
     // The owning screen calls this from its layerLoadFinished: resumes a countdown that ran while
     // the screen was covered, or shows the idle caption.
     void screenEntered();
@@ -64,5 +69,10 @@ class SMSPanel : public engine::NineSliceSprite {
     engine::Button* sendButton_ = nullptr;
     JQEditBox* codeField_ = nullptr;
 };
+
+// Reads an answer of a screen whose only requests are its panel's sends and the code check: true when
+// the service matched the code. A send or a refused code shows the service's message; any other
+// status is logged.
+bool codeMatchedIn(const std::string& path, const rapidjson::Value& body);
 
 }  // namespace tolvar

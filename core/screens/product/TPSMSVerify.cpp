@@ -6,7 +6,6 @@
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
 #include "core/net/AnswerReading.h"
-#include "core/net/ZKEndpoints.h"
 #include "core/widgets/FormRows.h"
 #include "core/widgets/SMSPanel.h"
 #include "core/widgets/TPPopup.h"
@@ -41,31 +40,15 @@ void TPSMSVerify::layerLoadFinished() {
 }
 
 void TPSMSVerify::nextTouched() {
-    if (const std::string m = panel_->checkSMSValidation(); !m.empty()) {
-        screen::toast(m);
-        return;
-    }
-    sendFastHttp({{kBaseUrlKey, PATH_CHECK_SMS_CODE},
-                  {"mobileNo", panel_->getMobileNo()},
-                  {"smsCode", panel_->getCurSMSInput()}});
+    panel_->sendCodeCheck();
 }
 
 void TPSMSVerify::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
     const rapidjson::Value* body = answer::body(ev);
-    if (body == nullptr) return;
-    const std::string& path = ev->getEventName();
-    const std::string status = answer::text(body, "statusCode");
-    if (path == PATH_SEND_SMS_VERIFY || path == PATH_SEND_VOICE_VERIFY) {
-        screen::noticeBox(answer::text(body, "statusMessage"));
-    } else if (status == "check_smscode_success") {
+    if (body != nullptr && codeMatchedIn(ev->getEventName(), *body))
         screen::navigator()->replaceLayer(reset_ ? ZKID_TP_ID_VERIFY : ZKID_TP_SETUP, engine::Value::null(),
                                           false);
-    } else if (status == "check_smscode_expire" || status == "check_smscode_wrong") {
-        screen::noticeBox(answer::text(body, "statusMessage"));
-    } else {
-        answer::logUnknown(body);
-    }
 }
 
 }  // namespace tolvar

@@ -8,7 +8,6 @@
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
 #include "core/net/AnswerReading.h"
-#include "core/net/ZKEndpoints.h"
 #include "core/widgets/FormRows.h"
 #include "core/widgets/SMSPanel.h"
 #include "core/widgets/ZKTextBtn.h"
@@ -45,30 +44,14 @@ void BindPhone::layerLoadFinished() {
 }
 
 void BindPhone::nextTouched() {
-    if (const std::string c = panel_->checkSMSValidation(); !c.empty()) {
-        screen::toast(c);
-        return;
-    }
-    sendFastHttp({{kBaseUrlKey, PATH_CHECK_SMS_CODE},
-                  {"mobileNo", panel_->getMobileNo()},
-                  {"smsCode", panel_->getCurSMSInput()}});
+    panel_->sendCodeCheck();
 }
 
 void BindPhone::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
     const rapidjson::Value* body = answer::body(ev);
-    if (body == nullptr) return;
-    const std::string& path = ev->getEventName();
-    const std::string status = answer::text(body, "statusCode");
-    if (path == PATH_SEND_SMS_VERIFY || path == PATH_SEND_VOICE_VERIFY) {
-        screen::noticeBox(answer::text(body, "statusMessage"));
-    } else if (status == "check_smscode_success") {
+    if (body != nullptr && codeMatchedIn(ev->getEventName(), *body))
         screen::navigator()->replaceLayer(ZKID_BIND_PHONE_N, engine::Value::null(), false);
-    } else if (status == "check_smscode_expire" || status == "check_smscode_wrong") {
-        screen::noticeBox(answer::text(body, "statusMessage"));
-    } else {
-        answer::logUnknown(body);
-    }
 }
 
 }  // namespace tolvar
