@@ -4,7 +4,7 @@
 
 namespace tolvar::server {
 
-// The endpoints of each area; main() hands them all to the router.
+// The endpoints of each area.
 EndpointList smsEndpoints();
 EndpointList userEndpoints();
 EndpointList identityEndpoints();
@@ -14,5 +14,7 @@ EndpointList wealthEndpoints();
 EndpointList rechargeEndpoints();
 EndpointList withdrawalEndpoints();
 EndpointList infoEndpoints();
+// Every area's endpoints, the list the service's router is given.
+EndpointList allEndpoints();
 
 }  // namespace tolvar::server

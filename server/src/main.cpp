@@ -142,10 +142,7 @@ int run(const ServerOptions& options) {
     ServerContext context(std::move(config), codeKey, providerKey);
 
     Router router;
-    for (auto area :
-         {smsEndpoints, userEndpoints, identityEndpoints, tradePasswordEndpoints, productEndpoints,
-          wealthEndpoints, rechargeEndpoints, withdrawalEndpoints, infoEndpoints})
-        router.add(area());
+    router.add(allEndpoints());
 
     installApiRoutes(api, context, router);
     installWebRoutes(web, context, *site);

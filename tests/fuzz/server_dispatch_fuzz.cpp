@@ -56,13 +56,8 @@ struct Service {
             migrate(*db);
             seedIfEmpty(*db);
         }
-        for (auto area :
-             {smsEndpoints, userEndpoints, identityEndpoints, tradePasswordEndpoints, productEndpoints,
-              wealthEndpoints, rechargeEndpoints, withdrawalEndpoints, infoEndpoints}) {
-            for (const Endpoint& endpoint : area())
-                endpoints.push_back(endpoint);
-            router.add(area());
-        }
+        endpoints = allEndpoints();
+        router.add(endpoints);
         call({{"baseUrl", "/sms/send_sms_verify.bl"}, {"mobileNo", kMobile}, {"busiType", "reg"}});
         const auto code = context->outbox().latest(kMobile, "reg");
         const auto registered = call({{"baseUrl", "/user/regist_user.bl"},
