@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/base/AssetPaths.h"
@@ -28,8 +27,8 @@ class WidgetRenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         previousRoot_ = assetRoot();
-        setAssetRoot(
-            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string());
+        // Not found from __FILE__: the compile cache makes it relative to the build folder.
+        setAssetRoot(TOLVAR_TEST_ASSETS);
         surface_ = RenderSurface::createHeadless({kWidth, kHeight});
         ASSERT_TRUE(surface_);
     }
