@@ -67,6 +67,7 @@ void ZKDATA::initZKData() {
     serviceNum_ = store().getString("serviceNo", "");
     serviceNm_ = store().getString("serviceNm", "");
     firstCharge_ = true;
+    partlyLoaded_ = true;
 }
 
 bool ZKDATA::isLoginUser() {
@@ -74,6 +75,10 @@ bool ZKDATA::isLoginUser() {
 }
 
 void ZKDATA::saveUserInfo() {
+    if (partlyLoaded_) {
+        engine::logLine("user info kept: the record waits for the gesture check");
+        return;
+    }
     engine::logLine("user info saved...");
     engine::SettingsStore& s = store();
     s.setString("mobileNo", mobileNo_);
@@ -113,6 +118,7 @@ void ZKDATA::loadUserInfo() {
     avlAmt_ = s.getString("avlValue", "0.00");
     serviceNum_ = s.getString("serviceNo", "");
     serviceNm_ = s.getString("serviceNm", "");
+    partlyLoaded_ = false;
 }
 
 void ZKDATA::doLogout() {
@@ -120,6 +126,7 @@ void ZKDATA::doLogout() {
     clearIdentity();
     mimaOn_ = false;
     mimaStr_.clear();
+    partlyLoaded_ = false;
     saveUserInfo();
 }
 

@@ -29,7 +29,11 @@ class ZKDATA {
     static const std::string& getMobileNo() { return mobileNo_; }
     static void setMobileNo(const std::string& value) { mobileNo_ = value; }
     static const std::string& getUserNm() { return userNm_; }
-    static void setUserNm(const std::string& value) { userNm_ = value; }
+    // A sign-in: from now on memory holds the whole record.
+    static void setUserNm(const std::string& value) {
+        userNm_ = value;
+        partlyLoaded_ = false;
+    }
     static const std::string& getHeadPic() { return headPic_; }
     static void setHeadPic(const std::string& value) { headPic_ = value; }
     // True only for "Y".
@@ -75,6 +79,10 @@ class ZKDATA {
   private:
     // The fields that say who is logged in, back to their logged-out values.
     static void clearIdentity();
+
+    // From start-up until the record is loaded, a sign-in or a logout, memory holds the gesture lock
+    // and the number but not who is signed in; saving then would write that over the stored record.
+    static inline bool partlyLoaded_ = false;
 
     static inline std::string mobileNo_;
     static inline std::string userNm_;

@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/app/BotBar.h"
 #include "core/bridge/ZKUtils.h"
@@ -117,6 +119,42 @@ TEST_F(GestureCheckTest, NothingUnderTheCheckScreenCanBeTouched) {
     const auto tapped = driver->tapText("Tolvar");
     ASSERT_FALSE(tapped.ok());
     EXPECT_NE(tapped.message().find("covered"), std::string::npos) << tapped.message();
+}
+
+TEST_F(GestureCheckTest, TripsToTheBackgroundAtTheLockKeepTheStoredSignIn) {
+    const std::vector<std::pair<std::string, std::string>> record = {
+        {"mobileNo", kMobileNo}, {"userNm", kUserNm},
+        {"realNm", "张三丰"},    {"idCardNo", "110101199003074518"},
+        {"shareCode", "S5678"},  {"hasTradePw", "Y"},
+    };
+    boot();
+    signIn(kPattern);
+    ZKDATA::setRealNm("张三丰");
+    ZKDATA::setIdCardNo("110101199003074518");
+    ZKDATA::setShareCode("S5678");
+    ZKDATA::setHasTradePw("Y");
+    ZKDATA::saveUserInfo();
+    restart();
+    ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+
+    // Each trip saves the record while the check screen still waits for the pattern.
+    for (int trip = 0; trip < 3; ++trip) {
+        awayAndBack();
+        ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+    }
+    draw(kPattern);
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_TRUE(ZKDATA::isLoginUser());
+    EXPECT_EQ(ZKDATA::getHasTradePw(), "Y");
+
+    const engine::ValueMap stored =
+        engine::Files::shared().readValueMap((folder.path() / engine::SettingsStore::kFileName).string());
+    for (const auto& [key, value] : record) {
+        const auto field = stored.find(key);
+        ASSERT_NE(field, stored.end()) << key;
+        EXPECT_EQ(field->second.asString(), value) << key;
+    }
 }
 
 TEST_F(GestureCheckTest, AForgottenPatternAtStartLogsOutAndForgetsTheLock) {
