@@ -8,18 +8,19 @@
 
 namespace tolvar::server {
 
-// Remembers (rn, ts) pairs in the database for as long as their timestamp is accepted, so that a
-// captured URL works once on whichever instance it is sent to.
+// Remembers the signatures of accepted requests in the database for as long as their timestamp is
+// accepted, so that a captured request works once on whichever instance it is sent to. The signature
+// covers the sorted values without their names: a request whose values were moved between its
+// parameters, or sent to another endpoint, is the same signed request.
 class ReplayGuard {
   public:
-    // Clocks of several machines may differ by this much; pairs are kept that much longer.
+    // Clocks of several machines may differ by this much; signatures are kept that much longer.
     static constexpr std::int64_t kClockMarginSeconds = 60;
 
     explicit ReplayGuard(std::int64_t windowSeconds) : window_(windowSeconds) {}
-    // True when the pair is new. `sentAt` is the instant the timestamp stands for: the pair is kept
-    // until it is out of the window either side of it.
-    bool admit(Database& db, const std::string& rn, const std::string& ts, std::int64_t sentAt,
-               std::int64_t now);
+    // True when the signature is new. `sentAt` is the instant the request's timestamp stands for: the
+    // signature is kept until that is out of the window either side.
+    bool admit(Database& db, const std::string& signature, std::int64_t sentAt, std::int64_t now);
 
   private:
     static constexpr std::int64_t kPurgeIntervalSeconds = 30;

@@ -104,13 +104,13 @@ std::optional<AuthFailure> checkRequest(const QueryParams& params, const std::st
     values.reserve(params.size());
     for (const auto& [key, value] : params)
         if (key != "cVal") values.push_back(value);
-    if (!constantTimeEquals(signValues(std::move(values), signingKey), cVal->second))
-        return AuthFailure::BadSignature;
+    const std::string signature = signValues(std::move(values), signingKey);
+    if (!constantTimeEquals(signature, cVal->second)) return AuthFailure::BadSignature;
 
     const auto sent = parseRequestTimestamp(ts->second);
     if (!sent || *sent > now + windowSeconds || *sent < now - windowSeconds)
         return AuthFailure::StaleTimestamp;
-    if (!guard.admit(db, rn->second, ts->second, *sent, now)) return AuthFailure::Replayed;
+    if (!guard.admit(db, signature, *sent, now)) return AuthFailure::Replayed;
     return std::nullopt;
 }
 
