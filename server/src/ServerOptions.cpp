@@ -24,11 +24,22 @@ bool parsePid(const std::string& text, int& pid) {
 }  // namespace
 
 std::string usage() {
-    return "usage: tolvar-server --data DIR [--database sqlite:PATH|postgresql://...]\n"
-           "                     [--api-port N] [--web-port M] [--cert FILE --key FILE]\n"
-           "                     [--settings FILE] [--web-root DIR] [--latest-version X.Y.Z]\n"
-           "                     [--reset] [--expose-codes] [--development]\n"
-           "                     [--exit-with-parent PID]\n";
+    return "usage: tolvar-server --data DIR [options]\n"
+           "  --data DIR              the service's folder: the SQLite file, code.key, provider.key\n"
+           "  --database ADDRESS      sqlite:PATH or postgresql://USER:PASSWORD@HOST:PORT/DBNAME\n"
+           "                          (default: the `database` setting, else DIR/tolvar.db)\n"
+           "  --api-port N            the signed HTTPS API on 127.0.0.1 (default 8443; 0: a free port)\n"
+           "  --web-port M            the plain-HTTP web site on 127.0.0.1 (default 8080; 0: a free port)\n"
+           "  --cert FILE --key FILE  the API's certificate and private key (PEM)\n"
+           "  --settings FILE         the settings file with signing_key (default assets/settings.conf)\n"
+           "  --web-root DIR          the web site's files\n"
+           "  --latest-version X.Y.Z  the version the upgrade check offers (default 1.0.0)\n"
+           "  --reset                 empty the database and delete the keys in DIR first\n"
+           "  --expose-codes          the loopback test hooks: /test/sms_code, /test/advance_clock,\n"
+           "                          /test/fix_clock\n"
+           "  --development           a developer's loopback run: the repository's signing key is allowed\n"
+           "  --exit-with-parent PID  end when process PID ends\n"
+           "  --help, -h              this text\n";
 }
 
 std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& error) {
@@ -40,6 +51,10 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
     options.webRoot = TOLVAR_DEFAULT_WEB_ROOT;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            return options;
+        }
         if (option == "--reset") {
             options.reset = true;
             continue;

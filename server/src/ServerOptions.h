@@ -23,6 +23,8 @@ struct ServerOptions {
     bool development = false;
     // The process whose end also ends the service (a test that started it); 0 for none.
     long parentPid = 0;
+    // --help or -h: the usage alone, whatever else was given.
+    bool help = false;
 };
 
 std::string usage();

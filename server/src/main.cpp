@@ -185,6 +185,10 @@ int main(int argc, char** argv) {
         std::cerr << "tolvar-server: " << error << "\n" << usage();
         return 2;
     }
+    if (options->help) {
+        std::cout << usage();
+        return 0;
+    }
     try {
         return run(*options);
     } catch (const std::exception& failure) {
