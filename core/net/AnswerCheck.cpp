@@ -39,10 +39,12 @@ bool nestsAtMost(const rapidjson::Value& root, int limit) {
         pending.pop_back();
         if (value->IsArray()) {
             if (depth > limit) return false;
-            for (const rapidjson::Value& item : value->GetArray()) pending.emplace_back(&item, depth + 1);
+            for (const rapidjson::Value& item : value->GetArray())
+                pending.emplace_back(&item, depth + 1);
         } else if (value->IsObject()) {
             if (depth > limit) return false;
-            for (const auto& m : value->GetObject()) pending.emplace_back(&m.value, depth + 1);
+            for (const auto& m : value->GetObject())
+                pending.emplace_back(&m.value, depth + 1);
         }
     }
     return true;

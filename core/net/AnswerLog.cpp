@@ -65,7 +65,8 @@ std::string answerForLog(std::string_view text) {
     if (shown.size() <= kAnswerLogBytes) return shown;
     std::size_t cut = kAnswerLogBytes;
     // Not inside a character.
-    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+        --cut;
     const std::size_t left = shown.size() - cut;
     shown.resize(cut);
     return shown + "…(" + std::to_string(left) + " more bytes)";

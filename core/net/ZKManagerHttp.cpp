@@ -70,8 +70,9 @@ bool ZKManager::serviceAddressIsSafe() const {
     const std::string& base = settings_.get(SETTING_API_BASE);
     constexpr std::string_view kScheme = "https://";
     return base.size() > kScheme.size() &&
-           std::equal(kScheme.begin(), kScheme.end(), base.begin(),
-                      [](char want, char got) { return want == std::tolower(static_cast<unsigned char>(got)); });
+           std::equal(kScheme.begin(), kScheme.end(), base.begin(), [](char want, char got) {
+               return want == std::tolower(static_cast<unsigned char>(got));
+           });
 }
 
 void ZKManager::dispatch(engine::HttpRequest* request, bool queued) {

@@ -34,7 +34,8 @@ bool MimaCheck::initZKLayer(const engine::Value& arg) {
     addChild(face);
 
     const float y1 = y0 - (compact ? 150 : 190) * SCALE;
-    engine::Label* greeting = ZKUtils::createLabel("欢迎您，" + ZKUtils::maskMobileNo(ZKDATA::getMobileNo()), size);
+    engine::Label* greeting =
+        ZKUtils::createLabel("欢迎您，" + ZKUtils::maskMobileNo(ZKDATA::getMobileNo()), size);
     if (greeting == nullptr) return false;
     greeting->setPosition(CENTER_X, y1);
     addChild(greeting);
