@@ -9,9 +9,9 @@
 namespace tolvar::frame_testing {
 namespace {
 
-// Pictures of the frame for a person to look at, kept in the build folder.
+// Pictures of the frame for a person to look at, kept in the test's build folder.
 std::string outputPath(const std::string& name) {
-    const auto folder = std::filesystem::current_path() / "frame_screens";
+    const std::filesystem::path folder = TOLVAR_FRAME_SCREENS;
     std::filesystem::create_directories(folder);
     return (folder / name).string();
 }
