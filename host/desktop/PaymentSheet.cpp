@@ -1,10 +1,12 @@
 #include "host/desktop/PaymentSheet.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/app/Runner.h"
 #include "engine/scene/Scene.h"
 #include "host/desktop/Overlay.h"
+#include "host/desktop/TestCards.h"
 #include "host/desktop/TextEntryDialog.h"
 
 namespace host {
@@ -29,6 +31,18 @@ constexpr int kPasswordLength = 6;
 // The last four digits only, as payment sheets show a card.
 std::string maskedCard(const std::string& cardNo) {
     return "**** **** **** " + (cardNo.size() < 4 ? cardNo : cardNo.substr(cardNo.size() - 4));
+}
+
+// One card of each bank the service knows, for the developer trying the next top-up.
+std::string testCardsNote() {
+    std::string note = "开发者测试卡：";
+    const char* lastBank = "";
+    for (const TestCard& card : kTestCards) {
+        if (std::string_view(card.bank) == lastBank) continue;
+        lastBank = card.bank;
+        note += std::string(card.bank) + " " + card.number + "　";
+    }
+    return note;
 }
 
 bool needsPassword(const std::string& outcome) {
@@ -123,7 +137,13 @@ void PaymentSheet::build() {
     if (!addButton("开发者：模拟处理中", "pending", kDeveloperColour, kTextColour, gap, half) ||
         !addButton("开发者：模拟失败", "fail", kDeveloperColour, kTextColour, 2 * gap + half, half))
         return;
-    y += rowHeight + gap;
+    y += rowHeight + gap / 2;
+    engine::Label* cards = overlay::label(testCardsNote(), font * 0.7f, kSubtleColour, window.width - 2 * gap);
+    if (cards == nullptr) return;
+    cards->setAnchorPoint({0.0f, 0.0f});
+    cards->setPosition(gap, y);
+    panel_->addChild(cards);
+    y += cards->getContentSize().height + gap;
     if (!addButton("取消", "cancel", kPlainColour, kTextColour, gap, half) ||
         !addButton("确认支付", "success", kPayColour, kWhite, 2 * gap + half, half))
         return;

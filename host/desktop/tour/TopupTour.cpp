@@ -1,6 +1,7 @@
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/data/ZKDATA.h"
+#include "host/desktop/TestCards.h"
 #include "host/desktop/TextEntryDialog.h"
 #include "host/desktop/tour/TourPages.h"
 #include "host/desktop/tour/TourSteps.h"
@@ -104,7 +105,9 @@ Outcome reachNewCard(AppDriver& driver) {
         !cards)
         return cards;
     if (auto tapped = driver.tapText("请输入您的银行卡号"); !tapped) return tapped;
-    if (const std::string why = TextEntryDialog::shared().typeAndConfirm("6228480012345678907"); !why.empty())
+    // A card of 农业银行, the bank the answer below names.
+    const char* card = kTestCards[2].number;
+    if (const std::string why = TextEntryDialog::shared().typeAndConfirm(card); !why.empty())
         return Outcome::failure(why);
     driver.pumpFrames(2);
     if (auto limit = answered(driver, "/money/query_card.bl",
