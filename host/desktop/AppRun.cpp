@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "engine/app/Runner.h"
 #include "engine/base/AssetPaths.h"
@@ -27,6 +28,8 @@ using testing_support::DriverSettings;
 using testing_support::Outcome;
 
 std::atomic<bool> interrupted{false};
+// The width every screen is drawn at before it is scaled to the phone screen.
+constexpr float kDesignWidth = 1080;
 
 void onInterrupt(int) {
     interrupted = true;
@@ -134,7 +137,8 @@ int runApp(const Options& options, AppEntry& entry) {
 
     std::unique_ptr<DesktopWindow> window;
     if (!options.headless) {
-        window = DesktopWindow::open(options.windowSize, renderer, error);
+        window = DesktopWindow::open(options.sizeGiven ? std::optional(options.windowSize) : std::nullopt,
+                                     renderer, error);
         if (!window) {
             std::fprintf(stderr, "tolvar: %s (use --headless to run without a window)\n", error.c_str());
             return kExitNoWindow;
@@ -158,9 +162,20 @@ int runApp(const Options& options, AppEntry& entry) {
     const NetworkEnd networkEnd;  // declared before the driver, so it ends after the driver's last frame
     AppDriver driver(settings);
     if (window) engine::Runner::shared().setPresenter(window.get());
-    std::printf("tolvar: assets %s, data %s, %s %.0fx%.0f, renderer %s\n", assets.c_str(), dataFolder.c_str(),
-                window ? "window" : "headless", settings.windowSize.width, settings.windowSize.height,
-                window ? window->surface().description().c_str() : headlessRendererName());
+    // One line says how this run draws: the window's size and the phone screen's scale, or headless.
+    if (window) {
+        const engine::Size shown = window->windowSize();
+        std::printf(
+            "tolvar: window %.0fx%.0f, phone screen %.0fx%.0f (scale %.2f of the design width), "
+            "assets %s, data %s, renderer %s\n",
+            shown.width, shown.height, settings.windowSize.width, settings.windowSize.height,
+            settings.windowSize.width / kDesignWidth, assets.c_str(), dataFolder.c_str(),
+            window->surface().description().c_str());
+    } else {
+        std::printf("tolvar: headless %.0fx%.0f, assets %s, data %s, renderer %s\n",
+                    settings.windowSize.width, settings.windowSize.height, assets.c_str(), dataFolder.c_str(),
+                    headlessRendererName());
+    }
     std::fflush(stdout);
 
     entry.connectNetwork();

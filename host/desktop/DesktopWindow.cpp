@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,49 +19,26 @@
 namespace host {
 namespace {
 
-constexpr int kMouseTouchId = 0;
-// The notice strip's width against the phone screen's.
-constexpr float kStripShare = 0.6f;
-
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-engine::KeyCode keyFor(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return engine::KeyCode::Back;
-        case SDLK_MENU:
-            return engine::KeyCode::Menu;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return engine::KeyCode::Enter;
-        case SDLK_BACKSPACE:
-            return engine::KeyCode::Backspace;
-        case SDLK_TAB:
-            return engine::KeyCode::Tab;
-        case SDLK_SPACE:
-            return engine::KeyCode::Space;
-        case SDLK_LEFT:
-            return engine::KeyCode::Left;
-        case SDLK_RIGHT:
-            return engine::KeyCode::Right;
-        case SDLK_UP:
-            return engine::KeyCode::Up;
-        case SDLK_DOWN:
-            return engine::KeyCode::Down;
-        default:
-            return engine::KeyCode::None;
-    }
+SDL_Rect pixels(const engine::Rect& rect) {
+    return {static_cast<int>(rect.minX()), static_cast<int>(rect.minY()), static_cast<int>(rect.size.width),
+            static_cast<int>(rect.size.height)};
 }
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const engine::Size& size, engine::RendererChoice renderer,
-                                                   std::string& error) {
+DesktopWindow::DesktopWindow()
+    : input_([this](int x, int y, engine::Vec2& onPhone) {
+          return layout_.toPhone(toPixels(x, y), surface_->size(), onPhone);
+      }) {}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(std::optional<engine::Size> phoneSize,
+                                                   engine::RendererChoice renderer, std::string& error) {
     if (!hasDisplay()) {
         error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;
@@ -69,17 +47,25 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const engine::Size& size, eng
         error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
     }
+    if (!phoneSize) {
+        SDL_Rect usable{0, 0, 1920, 1080};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        phoneSize = WindowLayout::phoneFor({static_cast<float>(usable.w), static_cast<float>(usable.h)});
+    }
+    const engine::Size size = *phoneSize;
+    const engine::Size windowSize = WindowLayout::windowFor(size);
     std::unique_ptr<DesktopWindow> window(new DesktopWindow());
-    const int phoneW = static_cast<int>(size.width);
-    const int phoneH = static_cast<int>(size.height);
-    const int stripW = static_cast<int>(size.width * kStripShare);
-    window->window_ = SDL_CreateWindow("Tolvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       phoneW + stripW, phoneH, 0);
+    window->window_ = SDL_CreateWindow(
+        "Tolvar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(windowSize.width),
+        static_cast<int>(windowSize.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window->window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window->window_, 160, 160);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // The phone screen is scaled to the window smoothly, not by dropping rows.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED);
     if (window->renderer_ == nullptr)
         window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -95,17 +81,30 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const engine::Size& size, eng
     // The CPU compositor's frames go in as they are, and only the rows that changed.
     const Uint32 format = window->cpuFrames_ != nullptr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA32;
     if (window->renderer_ != nullptr)
-        window->phoneFrame_ =
-            SDL_CreateTexture(window->renderer_, format, SDL_TEXTUREACCESS_STREAMING, phoneW, phoneH);
+        window->phoneFrame_ = SDL_CreateTexture(window->renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                                                static_cast<int>(size.width), static_cast<int>(size.height));
     if (!window->surface_ || window->phoneFrame_ == nullptr) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
-    window->notices_ = std::make_unique<NoticeStrip>(window->renderer_, phoneW, stripW, phoneH);
+    window->notices_ = std::make_unique<NoticeStrip>(window->renderer_, static_cast<int>(size.height));
+    window->relayout();
+    // The input method's candidates show beside the field wherever the phone screen is drawn.
+    TextEntryDialog::shared().setWindowPlacement([raw = window.get()](const engine::Rect& onPhone) {
+        const engine::Rect drawn = raw->layout_.toWindow(onPhone, raw->surface_->size());
+        const engine::Size windowSize = raw->windowSize();
+        int outputW = 1, outputH = 1;
+        SDL_GetRendererOutputSize(raw->renderer_, &outputW, &outputH);
+        const float sx = windowSize.width / static_cast<float>(std::max(outputW, 1));
+        const float sy = windowSize.height / static_cast<float>(std::max(outputH, 1));
+        return engine::Rect(drawn.minX() * sx, drawn.minY() * sy, drawn.size.width * sx,
+                            drawn.size.height * sy);
+    });
     return window;
 }
 
 DesktopWindow::~DesktopWindow() {
+    TextEntryDialog::shared().setWindowPlacement(nullptr);
     notices_.reset();
     surface_.reset();
     if (phoneFrame_ != nullptr) SDL_DestroyTexture(phoneFrame_);
@@ -114,20 +113,31 @@ DesktopWindow::~DesktopWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+engine::Size DesktopWindow::windowSize() const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 engine::Vec2 DesktopWindow::toPixels(int x, int y) const {
-    int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
-    SDL_GetWindowSize(window_, &windowW, &windowH);
+    int outputW = 1, outputH = 1;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    return {static_cast<float>(x) * static_cast<float>(outputW) / static_cast<float>(std::max(windowW, 1)),
-            static_cast<float>(y) * static_cast<float>(outputH) / static_cast<float>(std::max(windowH, 1))};
+    const engine::Size window = windowSize();
+    return {static_cast<float>(x) * static_cast<float>(outputW) / std::max(window.width, 1.0f),
+            static_cast<float>(y) * static_cast<float>(outputH) / std::max(window.height, 1.0f)};
+}
+
+void DesktopWindow::relayout() {
+    int outputW = 1, outputH = 1;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    layout_ = WindowLayout::fit(surface_->size(), {static_cast<float>(outputW), static_cast<float>(outputH)});
 }
 
 void DesktopWindow::present(engine::Scene& scene) {
     surface_->present(scene);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const engine::Size size = surface_->size();
-    const SDL_Rect phone{0, 0, static_cast<int>(size.width), static_cast<int>(size.height)};
+    const SDL_Rect phone = pixels(layout_.phone);
     if (cpuFrames_ != nullptr) {
         cpuFrames_->copyChangedRows(phoneFrame_);
         SDL_RenderCopy(renderer_, phoneFrame_, nullptr, &phone);
@@ -135,7 +145,7 @@ void DesktopWindow::present(engine::Scene& scene) {
         SDL_UpdateTexture(phoneFrame_, nullptr, frame.rgba.data(), frame.width * 4);
         SDL_RenderCopy(renderer_, phoneFrame_, nullptr, &phone);
     }
-    notices_->draw();
+    notices_->draw(pixels(layout_.strip));
     if (screenshotAsked_) {
         screenshotAsked_ = false;
         saveScreenshot();
@@ -144,67 +154,16 @@ void DesktopWindow::present(engine::Scene& scene) {
 }
 
 void DesktopWindow::pollEvents() {
-    engine::Runner& runner = engine::Runner::shared();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        // An open text-entry dialog has the keyboard.
-        if (TextEntryDialog::shared().handleEvent(event)) continue;
-        switch (event.type) {
-            case SDL_QUIT:
-                runner.end();
+        switch (input_.handle(event)) {
+            case WindowInput::Request::Screenshot:
+                screenshotAsked_ = true;
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    const engine::Vec2 p = toPixels(event.button.x, event.button.y);
-                    // The notice strip is not part of the phone.
-                    if (p.x >= surface_->size().width) break;
-                    mouseDown_ = true;
-                    runner.touchBegan(kMouseTouchId, p.x, p.y);
-                }
+            case WindowInput::Request::Relayout:
+                relayout();
                 break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_) {
-                    const engine::Vec2 p = toPixels(event.motion.x, event.motion.y);
-                    runner.touchMoved(kMouseTouchId, p.x, p.y);
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    const engine::Vec2 p = toPixels(event.button.x, event.button.y);
-                    mouseDown_ = false;
-                    runner.touchEnded(kMouseTouchId, p.x, p.y);
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (event.key.repeat != 0) break;
-                const bool pressed = event.type == SDL_KEYDOWN;
-                if (event.key.keysym.sym == SDLK_F12) {
-                    // Taken from the next drawn window, notices included.
-                    if (pressed) screenshotAsked_ = true;
-                    break;
-                }
-                const engine::KeyCode code = keyFor(event.key.keysym.sym);
-                if (code == engine::KeyCode::None) break;
-                if (pressed) {
-                    runner.keyPressed(code);
-                } else {
-                    runner.keyReleased(code);
-                }
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
-                    minimised_ = true;
-                    runner.enterBackground();
-                } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                            event.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                           minimised_) {
-                    minimised_ = false;
-                    runner.enterForeground();
-                }
-                break;
-            default:
+            case WindowInput::Request::None:
                 break;
         }
     }

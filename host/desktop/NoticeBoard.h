@@ -7,8 +7,9 @@
 namespace host {
 
 // What the simulated phone did for the app (dialled, counted an analytics event, opened feedback,
-// offered an upgrade, shared), newest first. The window shows it beside the phone screen, never
-// over it; every notice is logged as well.
+// offered an upgrade, shared), newest first. A notice that is already on the board moves to the top
+// with its count ("统计事件：home_view ×3") instead of taking a second line. The window shows the
+// board beside the phone screen, never over it; every notice is logged as well.
 class NoticeBoard {
   public:
     static constexpr std::size_t kKept = 12;
@@ -16,12 +17,18 @@ class NoticeBoard {
     static NoticeBoard& shared();
 
     void post(const std::string& text);
-    const std::deque<std::string>& notices() const { return notices_; }
+    // The lines as shown, newest first.
+    const std::deque<std::string>& notices() const { return shown_; }
     // Grows with every notice, so a drawing of the board knows when it is stale.
     std::uint64_t revision() const { return revision_; }
 
   private:
-    std::deque<std::string> notices_;
+    struct Entry {
+        std::string text;
+        int count = 1;
+    };
+    std::deque<Entry> entries_;
+    std::deque<std::string> shown_;
     std::uint64_t revision_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/TextLayout.h"
 #include "host/desktop/NoticeBoard.h"
 
 namespace host {
@@ -20,11 +21,10 @@ constexpr SDL_Color kNoticeColour{200, 200, 200, 255};
 
 }  // namespace
 
-NoticeStrip::NoticeStrip(SDL_Renderer* renderer, int x, int width, int height)
-    : renderer_(renderer), x_(x), width_(width), height_(height) {
+NoticeStrip::NoticeStrip(SDL_Renderer* renderer, int phoneHeight) : renderer_(renderer) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) return;
     const std::string file = engine::resolveAssetPath(engine::Label::kFallbackFont);
-    font_ = TTF_OpenFont(file.c_str(), std::max(12, width / 20));
+    font_ = TTF_OpenFont(file.c_str(), std::max(12, phoneHeight / 48));
     if (font_ == nullptr) engine::logLine("desktop window: no font for the notices: %s", TTF_GetError());
 }
 
@@ -39,37 +39,58 @@ void NoticeStrip::dropLines() {
     lines_.clear();
 }
 
-void NoticeStrip::rebuild() {
+std::vector<std::string> NoticeStrip::wrap(const std::string& text, int width) const {
+    std::vector<std::string> lines;
+    if (font_ == nullptr) return lines;
+    const engine::TextLayout layout({font_}, text, static_cast<float>(std::max(width - 2 * kMargin, 1)));
+    for (const engine::TextLayout::Line& line : layout.lines()) {
+        std::string joined;
+        for (const engine::TextLayout::Run& run : line.runs)
+            joined += run.utf8;
+        lines.push_back(joined);
+    }
+    return lines;
+}
+
+void NoticeStrip::rebuild(int width) {
     dropLines();
     if (font_ == nullptr) return;
     const auto add = [&](const std::string& text, SDL_Color colour) {
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), colour,
-                                                              static_cast<Uint32>(width_ - 2 * kMargin));
+        const engine::TextLayout layout({font_}, text, static_cast<float>(std::max(width - 2 * kMargin, 1)));
+        SDL_Surface* surface =
+            layout.render({static_cast<float>(layout.widestLine()), static_cast<float>(layout.textHeight())},
+                          engine::TextHAlignment::Left, engine::TextVAlignment::Top);
         if (surface == nullptr) return;
         Line line{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
         SDL_FreeSurface(surface);
-        if (line.texture != nullptr) lines_.push_back(line);
+        if (line.texture == nullptr) return;
+        SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(line.texture, colour.r, colour.g, colour.b);
+        lines_.push_back(line);
     };
     add("模拟器通知（最新在上）", kHeadingColour);
     for (const std::string& notice : NoticeBoard::shared().notices())
         add(notice, kNoticeColour);
 }
 
-void NoticeStrip::draw() {
-    if (drawnRevision_ != NoticeBoard::shared().revision()) {
-        rebuild();
+void NoticeStrip::draw(const SDL_Rect& area) {
+    if (area.w <= 0 || area.h <= 0) return;
+    if (drawnRevision_ != NoticeBoard::shared().revision() || drawnWidth_ != area.w) {
+        rebuild(area.w);
         drawnRevision_ = NoticeBoard::shared().revision();
+        drawnWidth_ = area.w;
     }
-    const SDL_Rect strip{x_, 0, width_, height_};
     SDL_SetRenderDrawColor(renderer_, 38, 38, 42, 255);
-    SDL_RenderFillRect(renderer_, &strip);
-    int y = kMargin;
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_RenderSetClipRect(renderer_, &area);
+    int y = area.y + kMargin;
     for (const Line& line : lines_) {
-        if (y >= height_) break;
-        const SDL_Rect to{x_ + kMargin, y, line.width, line.height};
+        if (y >= area.y + area.h) break;
+        const SDL_Rect to{area.x + kMargin, y, line.width, line.height};
         SDL_RenderCopy(renderer_, line.texture, nullptr, &to);
         y += line.height + kMargin;
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 }  // namespace host

@@ -1,24 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace host {
 
-// Draws the notice board into a strip of the window beside the phone screen: a heading, then the
-// notices newest first, each wrapped to the strip's width.
+// Draws the notice board into a strip of the window beside (or under) the phone screen: a heading,
+// then the notices newest first, each wrapped to the strip's width between words, never inside a
+// number.
 class NoticeStrip {
   public:
-    NoticeStrip(SDL_Renderer* renderer, int x, int width, int height);
+    // The text's size follows the phone screen's height.
+    NoticeStrip(SDL_Renderer* renderer, int phoneHeight);
     ~NoticeStrip();
     NoticeStrip(const NoticeStrip&) = delete;
     NoticeStrip& operator=(const NoticeStrip&) = delete;
 
-    void draw();
+    void draw(const SDL_Rect& area);
+
+    // The lines a notice takes in a strip of `width` pixels, in the strip's font.
+    std::vector<std::string> wrap(const std::string& text, int width) const;
 
   private:
     struct Line {
@@ -26,16 +33,14 @@ class NoticeStrip {
         int width = 0;
         int height = 0;
     };
-    void rebuild();
+    void rebuild(int width);
     void dropLines();
 
     SDL_Renderer* renderer_;
-    int x_;
-    int width_;
-    int height_;
     TTF_Font* font_ = nullptr;
     std::vector<Line> lines_;
     std::uint64_t drawnRevision_ = ~std::uint64_t{0};
+    int drawnWidth_ = -1;
 };
 
 }  // namespace host

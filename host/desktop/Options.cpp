@@ -33,7 +33,8 @@ bool parseSeconds(std::string_view text, double& seconds) {
 
 const char* usageText() {
     return "usage: tolvar [options]\n"
-           "  --size WxH       window size in pixels (default 540x960)\n"
+           "  --size WxH       the phone screen's size in pixels (default: headless 540x960; a window\n"
+           "                   as large as the display allows, at most 540x960, resizable)\n"
            "  --data DIR       writable folder (default: the per-user data folder)\n"
            "  --assets DIR     content folder with img/ and font/ (default: found beside the binary)\n"
            "  --headless       no window\n"
@@ -66,6 +67,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                 parsed.error = "--size wants WIDTHxHEIGHT in pixels, not '" + std::string(text) + "'";
                 return parsed;
             }
+            if (flag == "--size") o.sizeGiven = true;
             double seconds = 0;
             if (flag == "--seconds") {
                 if (!parseSeconds(text, seconds)) {

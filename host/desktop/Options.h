@@ -10,7 +10,9 @@ namespace host {
 
 // The simulator's command line.
 struct Options {
+    // The phone screen's frames; a window without --size fits them to the display instead.
     engine::Size windowSize{540, 960};
+    bool sizeGiven = false;
     std::string dataFolder;   // empty: the per-user folder
     std::string assetFolder;  // empty: looked for beside the binary and in the current folder
     bool headless = false;

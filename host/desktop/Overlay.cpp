@@ -19,6 +19,18 @@ void takeEveryTouch(engine::Node* overlay, std::function<void(engine::Vec2)> tap
     engine::EventDispatcher::shared().addListenerForNode(touches, overlay);
 }
 
+void takeTouchesInside(engine::Node* node, std::function<void(engine::Vec2)> tapped) {
+    auto* touches = engine::TouchListener::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [node](engine::Touch* touch, engine::TouchEvent*) {
+        return node->isVisible() && contains(node, touch->getLocation());
+    };
+    touches->onTouchEnded = [tapped = std::move(tapped)](engine::Touch* touch, engine::TouchEvent*) {
+        tapped(touch->getLocation());
+    };
+    engine::EventDispatcher::shared().addListenerForNode(touches, node);
+}
+
 void takeTheBackKey(engine::Node* overlay, std::function<void()> backPressed) {
     auto* keys = engine::KeyListener::create();
     keys->onKeyReleased = [backPressed = std::move(backPressed)](engine::KeyCode key,

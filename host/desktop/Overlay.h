@@ -18,6 +18,9 @@ inline constexpr const char* kFont = "font/Microsoft YaHei.ttf";
 
 // Every touch on the scene ends at `overlay`; `tapped` gets the point where it was lifted.
 void takeEveryTouch(engine::Node* overlay, std::function<void(engine::Vec2)> tapped);
+// Touches that begin on `node` end there; `tapped` gets the point where each was lifted. Touches
+// elsewhere go on to what lies under it.
+void takeTouchesInside(engine::Node* node, std::function<void(engine::Vec2)> tapped);
 // The back key reaches `backPressed` only, never the screen under the overlay.
 void takeTheBackKey(engine::Node* overlay, std::function<void()> backPressed);
 // Stops showing and taking input now and leaves the tree on the next frame: an overlay closes from

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/Runner.h"
 #include "engine/scene/Scene.h"
@@ -34,15 +35,15 @@ std::string maskedCard(const std::string& cardNo) {
 }
 
 // One card of each bank the service knows, for the developer trying the next top-up.
-std::string testCardsNote() {
-    std::string note = "开发者测试卡：";
-    const char* lastBank = "";
+std::vector<std::string> testCardLines() {
+    std::vector<std::string> lines;
+    std::string_view lastBank;
     for (const TestCard& card : kTestCards) {
-        if (std::string_view(card.bank) == lastBank) continue;
+        if (card.bank == lastBank) continue;
         lastBank = card.bank;
-        note += std::string(card.bank) + " " + card.number + "　";
+        lines.push_back(std::string(card.bank) + " " + card.number);
     }
-    return note;
+    return lines;
 }
 
 bool needsPassword(const std::string& outcome) {
@@ -138,12 +139,26 @@ void PaymentSheet::build() {
         !addButton("开发者：模拟失败", "fail", kDeveloperColour, kTextColour, 2 * gap + half, half))
         return;
     y += rowHeight + gap / 2;
-    engine::Label* cards = overlay::label(testCardsNote(), font * 0.7f, kSubtleColour, window.width - 2 * gap);
-    if (cards == nullptr) return;
-    cards->setAnchorPoint({0.0f, 0.0f});
-    cards->setPosition(gap, y);
-    panel_->addChild(cards);
-    y += cards->getContentSize().height + gap;
+    // The test cards in two columns under their caption, the last row first as the sheet grows upwards.
+    const std::vector<std::string> cards = testCardLines();
+    const float cardFont = font * 0.7f;
+    const float cardRow = cardFont * 1.5f;
+    const std::size_t rows = (cards.size() + 1) / 2;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        engine::Label* line = overlay::label(cards[i], cardFont, kSubtleColour);
+        if (line == nullptr) return;
+        line->setAnchorPoint({0.0f, 0.0f});
+        line->setPosition(i % 2 == 0 ? gap : 2 * gap + half,
+                          y + static_cast<float>(rows - 1 - i / 2) * cardRow);
+        panel_->addChild(line);
+    }
+    y += static_cast<float>(rows) * cardRow;
+    engine::Label* caption = overlay::label("开发者测试卡：", cardFont, kSubtleColour);
+    if (caption == nullptr) return;
+    caption->setAnchorPoint({0.0f, 0.0f});
+    caption->setPosition(gap, y);
+    panel_->addChild(caption);
+    y += cardRow + gap / 2;
     if (!addButton("取消", "cancel", kPlainColour, kTextColour, gap, half) ||
         !addButton("确认支付", "success", kPayColour, kWhite, 2 * gap + half, half))
         return;

@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "engine/app/Runner.h"
 #include "engine/scene/Label.h"
@@ -21,6 +23,13 @@ constexpr engine::Rgba kShade{0, 0, 0, 60};
 constexpr engine::Rgba kBoxColour{255, 255, 255, 255};
 constexpr engine::Rgba kBorderColour{12, 94, 196, 255};
 constexpr engine::Rgba kCompositionColour{12, 94, 196, 255};
+constexpr engine::Rgba kSelectionColour{179, 212, 252, 255};
+constexpr engine::Rgba kBarColour{250, 250, 250, 255};
+constexpr engine::Rgba kCancelColour{225, 225, 225, 255};
+constexpr engine::Rgb kHintColour{110, 110, 110};
+constexpr engine::Rgb kButtonTextColour{255, 255, 255};
+constexpr engine::Rgb kCancelTextColour{50, 50, 50};
+constexpr const char* kHint = "Enter 确定 · Esc 取消 · Ctrl+A 全选 · Ctrl+V 粘贴 · Ctrl+Backspace 清空";
 constexpr float kBorder = 2;
 constexpr float kInset = 10;
 constexpr const char* kFont = "Arial";
@@ -49,10 +58,12 @@ void TextEntryDialog::open(const Request& request) {
     composition_.clear();
     open_ = true;
     ++generation_;
+    allSelected_ = false;
     build();
     if (videoRunning()) {
-        SDL_Rect area{static_cast<int>(request.rect.minX()), static_cast<int>(request.rect.minY()),
-                      static_cast<int>(request.rect.size.width), static_cast<int>(request.rect.size.height)};
+        const engine::Rect at = placement_ ? placement_(request.rect) : request.rect;
+        SDL_Rect area{static_cast<int>(at.minX()), static_cast<int>(at.minY()),
+                      static_cast<int>(at.size.width), static_cast<int>(at.size.height)};
         SDL_SetTextInputRect(&area);
         SDL_StartTextInput();
     }
@@ -69,6 +80,19 @@ void TextEntryDialog::clear() {
     if (!open_) return;
     text_.clear();
     composition_.clear();
+    allSelected_ = false;
+    refresh();
+}
+
+void TextEntryDialog::clearTyped() {
+    const bool hadText = !text_.empty();
+    clear();
+    if (hadText) answerKey();
+}
+
+void TextEntryDialog::selectAll() {
+    if (!open_ || text_.empty()) return;
+    allSelected_ = true;
     refresh();
 }
 
@@ -87,7 +111,10 @@ bool TextEntryDialog::accepts(char32_t c, bool hasPoint) const {
 
 bool TextEntryDialog::insert(const std::string& utf8) {
     if (!open_) return false;
-    std::vector<char32_t> chars = engine::decodeUtf8(text_);
+    // Typing over a selection replaces it.
+    std::vector<char32_t> chars = allSelected_ ? std::vector<char32_t>{} : engine::decodeUtf8(text_);
+    const bool replaced = allSelected_ && !text_.empty();
+    allSelected_ = false;
     bool added = false;
     for (const char32_t c : engine::decodeUtf8(utf8)) {
         if (request_.maxLength > 0 && chars.size() >= static_cast<std::size_t>(request_.maxLength)) break;
@@ -98,7 +125,7 @@ bool TextEntryDialog::insert(const std::string& utf8) {
     }
     text_ = engine::encodeUtf8(chars, 0, chars.size());
     refresh();
-    if (added) answerKey();
+    if (added || replaced) answerKey();
     return added;
 }
 
@@ -110,6 +137,10 @@ void TextEntryDialog::answerKey() {
 
 void TextEntryDialog::backspace() {
     if (!open_) return;
+    if (allSelected_) {
+        clearTyped();
+        return;
+    }
     std::vector<char32_t> chars = engine::decodeUtf8(text_);
     if (chars.empty()) return;
     chars.pop_back();
@@ -170,7 +201,8 @@ bool TextEntryDialog::handleEvent(const SDL_Event& event) {
         case SDL_TEXTEDITING:
             setComposition(event.edit.text);
             return true;
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            const bool control = (event.key.keysym.mod & KMOD_CTRL) != 0;
             switch (event.key.keysym.sym) {
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
@@ -181,19 +213,37 @@ bool TextEntryDialog::handleEvent(const SDL_Event& event) {
                     dismiss();
                     break;
                 case SDLK_BACKSPACE:
-                    if (composition_.empty()) backspace();
+                    if (!composition_.empty()) break;
+                    if (control) {
+                        clearTyped();
+                    } else {
+                        backspace();
+                    }
+                    break;
+                case SDLK_a:
+                    if (control) selectAll();
                     break;
                 case SDLK_v:
-                    if ((event.key.keysym.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText()) {
+                    if (control && SDL_HasClipboardText()) {
                         char* pasted = SDL_GetClipboardText();
                         insert(pasted);
                         SDL_free(pasted);
+                    }
+                    break;
+                case SDLK_LEFT:
+                case SDLK_RIGHT:
+                case SDLK_HOME:
+                case SDLK_END:
+                    if (allSelected_) {
+                        allSelected_ = false;
+                        refresh();
                     }
                     break;
                 default:
                     break;
             }
             return true;
+        }
         case SDL_KEYUP:
             return true;
         default:
@@ -230,19 +280,80 @@ void TextEntryDialog::build() {
     textLabel_->setColor(request_.textColor);
     placeHolderLabel_->setColor(request_.placeHolderColor);
     placeHolderLabel_->setString(request_.placeHolder);
+    // Over the selection's highlight.
     for (engine::Label* label : {placeHolderLabel_, textLabel_}) {
         label->setPosition(kInset, r.size.height / 2);
-        inside->addChild(label);
+        inside->addChild(label, 1);
     }
     overlay_->addChild(box_.get());
+    buildBar(window);
     scene->addChild(overlay_.get(), kOverlayZOrder);
     refresh();
-    if (request_.keepOpen) return;
+    if (request_.keepOpen) {
+        // The screen stays touchable; only the bar's buttons are the dialog's.
+        if (bar_ != nullptr) overlay::takeTouchesInside(bar_, [this](engine::Vec2 at) { barTapped(at); });
+        return;
+    }
 
-    // A click outside the box closes the dialog as a tap outside a phone's dialog does.
+    // A click outside the box and its bar closes the dialog as a tap outside a phone's dialog does.
     overlay::takeEveryTouch(overlay_.get(), [this](engine::Vec2 at) {
-        if (box_ && !overlay::contains(box_.get(), at)) dismiss();
+        if (bar_ != nullptr && overlay::contains(bar_, at)) {
+            barTapped(at);
+        } else if (box_ && !overlay::contains(box_.get(), at)) {
+            dismiss();
+        }
     });
+}
+
+// Under the box, or over it where the box is near the bottom: the hint on top; the length, 取消 and
+// 确定 under it.
+void TextEntryDialog::buildBar(engine::Size window) {
+    bar_ = nullptr;
+    const float font = std::max(12.0f, window.width / 30);
+    const float buttonWidth = font * 4;
+    const float buttonHeight = font * 1.8f;
+    const float hintRow = font * 1.5f;
+    const float height = buttonHeight + 8 + hintRow;
+    const float width = window.width;
+    engine::ColorLayer* bar = engine::ColorLayer::create(kBarColour, width, height);
+    engine::ColorLayer* confirm = engine::ColorLayer::create(kBorderColour, buttonWidth, buttonHeight);
+    engine::ColorLayer* cancel = engine::ColorLayer::create(kCancelColour, buttonWidth, buttonHeight);
+    engine::Label* confirmText = overlay::label("确定", font, kButtonTextColour);
+    engine::Label* cancelText = overlay::label("取消", font, kCancelTextColour);
+    engine::Label* hint = overlay::label(kHint, std::max(11.0f, font * 0.75f), kHintColour);
+    engine::Label* length = overlay::label("", font * 0.8f, kHintColour);
+    if (bar == nullptr || confirm == nullptr || cancel == nullptr || confirmText == nullptr ||
+        cancelText == nullptr || hint == nullptr || length == nullptr)
+        return;
+    confirm->setPosition(width - buttonWidth - kInset, 4);
+    cancel->setPosition(width - 2 * buttonWidth - 2 * kInset, 4);
+    confirmText->setPosition(buttonWidth / 2, buttonHeight / 2);
+    cancelText->setPosition(buttonWidth / 2, buttonHeight / 2);
+    confirm->addChild(confirmText);
+    cancel->addChild(cancelText);
+    hint->setAnchorPoint({0.0f, 0.5f});
+    hint->setPosition(kInset, height - hintRow / 2);
+    length->setAnchorPoint({0.0f, 0.5f});
+    length->setPosition(kInset, 4 + buttonHeight / 2);
+    for (engine::Node* part : std::initializer_list<engine::Node*>{confirm, cancel, hint, length})
+        bar->addChild(part);
+    // Scene coordinates count from the bottom; the field's rectangle from the top.
+    const engine::Rect& r = request_.rect;
+    const float below = window.height - r.maxY() - kBorder - height;
+    bar->setPosition(0, below >= 0 ? below : window.height - r.minY() + kBorder);
+    overlay_->addChild(bar);
+    bar_ = bar;
+    confirmButton_ = confirm;
+    cancelButton_ = cancel;
+    lengthLabel_ = length;
+}
+
+void TextEntryDialog::barTapped(engine::Vec2 at) {
+    if (overlay::contains(confirmButton_, at)) {
+        confirm();
+    } else if (overlay::contains(cancelButton_, at)) {
+        dismiss();
+    }
 }
 
 void TextEntryDialog::refresh() {
@@ -255,6 +366,21 @@ void TextEntryDialog::refresh() {
     engine::Node* inside = textLabel_->getParent();
     inside->removeChildByName("composition");
     inside->removeChildByName("caret");
+    inside->removeChildByName("selection");
+    if (lengthLabel_ != nullptr) {
+        const std::size_t typed = engine::decodeUtf8(text_).size();
+        lengthLabel_->setString(request_.maxLength > 0 ? "已输入 " + std::to_string(typed) + " / 最多 " +
+                                                             std::to_string(request_.maxLength) + " 个字"
+                                                       : "已输入 " + std::to_string(typed) + " 个字");
+    }
+    if (allSelected_) {
+        const engine::Size shown = textLabel_->getContentSize();
+        if (engine::ColorLayer* selection =
+                engine::ColorLayer::create(kSelectionColour, shown.width, std::max(shown.height, 1.0f))) {
+            selection->setPosition(kInset, (request_.rect.size.height - shown.height) / 2);
+            inside->addChild(selection, 0, "selection");
+        }
+    }
     float x = kInset + textLabel_->getContentSize().width;
     if (!composition_.empty()) {
         if (engine::Label* composing = makeLabel(request_.textFontSize)) {
@@ -278,6 +404,10 @@ void TextEntryDialog::removeOverlay() {
     box_ = {};
     textLabel_ = nullptr;
     placeHolderLabel_ = nullptr;
+    bar_ = nullptr;
+    confirmButton_ = nullptr;
+    cancelButton_ = nullptr;
+    lengthLabel_ = nullptr;
 }
 
 }  // namespace host

@@ -18,7 +18,9 @@ class Label;
 namespace host {
 
 // The simulator's text-entry dialog: a box drawn over the window where the app's field is, taking
-// the keyboard (with input-method text) until Enter confirms or Esc, or a click outside, closes it.
+// the keyboard (with input-method text) until Enter or its 确定 confirms, or Esc, its 取消 or a
+// click outside closes it. A bar beside the box says so, with the field's length limit; Ctrl+A
+// selects the whole text (what is typed next replaces it), Ctrl+V pastes, Ctrl+Backspace clears.
 // One at a time, as on a phone.
 class TextEntryDialog {
   public:
@@ -51,7 +53,11 @@ class TextEntryDialog {
         std::function<void()> closed;
     };
 
+    // A rectangle of the phone's frames as the window's own coordinates, for the input method.
+    using WindowPlacement = std::function<engine::Rect(const engine::Rect&)>;
+
     static TextEntryDialog& shared();
+    void setWindowPlacement(WindowPlacement placement) { placement_ = std::move(placement); }
 
     void setAnswers(Answers answers) { answers_ = std::move(answers); }
     // Replaces any open dialog; shown over the running scene.
@@ -61,6 +67,9 @@ class TextEntryDialog {
     // Empties the text of the open dialog.
     void clear();
     bool isOpen() const { return open_; }
+    // Ctrl+A: the whole text is selected until the next key.
+    void selectAll();
+    bool allSelected() const { return allSelected_; }
 
     // Adds typed text as the keyboard mode and the length limit allow; false when nothing fitted.
     bool insert(const std::string& utf8);
@@ -85,11 +94,16 @@ class TextEntryDialog {
     std::string shownText() const;
     // The box drawn over the field; null while closed.
     engine::Node* box() const { return box_.get(); }
+    // The bar with the hint, the length and the 确定 and 取消 buttons; null while closed.
+    engine::Node* bar() const { return bar_; }
 
   private:
     TextEntryDialog() = default;
     void build();
+    void buildBar(engine::Size window);
+    void barTapped(engine::Vec2 at);
     void refresh();
+    void clearTyped();
     void removeOverlay();
     bool accepts(char32_t c, bool hasPoint) const;
     void answerKey();
@@ -105,6 +119,12 @@ class TextEntryDialog {
     engine::Retained<engine::ColorLayer> box_;
     engine::Label* textLabel_ = nullptr;
     engine::Label* placeHolderLabel_ = nullptr;
+    engine::ColorLayer* bar_ = nullptr;
+    engine::Node* confirmButton_ = nullptr;
+    engine::Node* cancelButton_ = nullptr;
+    engine::Label* lengthLabel_ = nullptr;
+    bool allSelected_ = false;
+    WindowPlacement placement_;
 };
 
 }  // namespace host

@@ -136,6 +136,58 @@ TEST_F(TextEntryDialogTest, EnterConfirmsEscClosesAndTheAppsCloseIsSilent) {
     EXPECT_FALSE(dialog().handleEvent(key(SDLK_ESCAPE)));
 }
 
+struct EditingCase {
+    std::string name;
+    std::vector<SDL_Event> events;
+    std::string kept;
+};
+
+TEST_F(TextEntryDialogTest, ControlKeysSelectEverythingAndClear) {
+    const SDL_Keymod ctrl = KMOD_LCTRL;
+    const std::vector<EditingCase> cases{
+        {"Ctrl+A then typing replaces the text", {key(SDLK_a, ctrl), textEvent(SDL_TEXTINPUT, "9")}, "9"},
+        {"Ctrl+A then Backspace clears it", {key(SDLK_a, ctrl), key(SDLK_BACKSPACE)}, ""},
+        {"Ctrl+Backspace clears it", {key(SDLK_BACKSPACE, ctrl)}, ""},
+        {"Backspace alone takes one character", {key(SDLK_BACKSPACE)}, "13"},
+        {"an arrow ends the selection",
+         {key(SDLK_a, ctrl), key(SDLK_RIGHT), textEvent(SDL_TEXTINPUT, "9")},
+         "1389"},
+        {"A without Ctrl is typed", {textEvent(SDL_TEXTINPUT, "a"), key(SDLK_a)}, "138a"},
+    };
+    for (const EditingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextEntryDialog::Request r = request();
+        r.text = "138";
+        dialog().open(r);
+        for (const SDL_Event& event : c.events)
+            EXPECT_TRUE(dialog().handleEvent(event));
+        EXPECT_EQ(dialog().text(), c.kept);
+        dialog().close();
+    }
+}
+
+TEST_F(TextEntryDialogTest, TheBarShowsTheLimitAndItsButtonsConfirmOrCancel) {
+    dialog().open(request(3, 11));
+    dialog().insert("138");
+    driver->pumpFrames(1);
+    EXPECT_TRUE(driver->expectText("已输入 3 / 最多 11 个字").ok());
+    ASSERT_TRUE(driver->tapText("确定").ok());
+    EXPECT_FALSE(dialog().isOpen());
+    EXPECT_EQ(answers, (std::vector<std::string>{"confirmed 138", "closed"}));
+
+    answers.clear();
+    TextEntryDialog::Request kept = request(2, 8);
+    kept.keepOpen = true;
+    dialog().open(kept);
+    dialog().insert("500");
+    driver->pumpFrames(1);
+    ASSERT_TRUE(driver->tapText("确定").ok()) << "a kept keyboard's bar takes its own taps";
+    EXPECT_TRUE(dialog().isOpen());
+    ASSERT_TRUE(driver->tapText("取消").ok());
+    EXPECT_FALSE(dialog().isOpen());
+    EXPECT_EQ(answers, (std::vector<std::string>{"confirmed 500", "closed"}));
+}
+
 TEST_F(TextEntryDialogTest, InputMethodTextShowsWhileComposedAndCountsWhenCommitted) {
     dialog().open(request());
     dialog().handleEvent(textEvent(SDL_TEXTEDITING, "zhang"));
