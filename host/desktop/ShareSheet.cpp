@@ -7,6 +7,7 @@
 #include "engine/app/Runner.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace host {
 namespace {
@@ -20,36 +21,23 @@ constexpr engine::Rgba kRuleColour{221, 221, 221, 255};
 constexpr engine::Rgb kTextColour{50, 50, 50};
 constexpr engine::Rgb kSubtleColour{136, 136, 136};
 
-engine::Rgba iconColour(int platform) {
+// The platform's icon, drawn by the picture generator.
+const char* iconPicture(int platform) {
     switch (platform) {
         case tolvar::kSharePlatformWeChatFriends:
-            return {7, 193, 96, 255};
+            return "img/share_wechat.png";
         case tolvar::kSharePlatformWeChatMoments:
-            return {255, 160, 0, 255};
+            return "img/share_moments.png";
         case tolvar::kSharePlatformSms:
-            return {36, 128, 240, 255};
+            return "img/share_sms.png";
         default:
-            return {153, 153, 153, 255};
+            return "img/about_icon.png";
     }
 }
 
 std::string valueOf(const tolvar::ShareDict& content, const std::string& key) {
     const auto found = content.find(key);
     return found == content.end() ? std::string() : found->second;
-}
-
-// One character on the platform's icon.
-std::string iconGlyph(int platform) {
-    switch (platform) {
-        case tolvar::kSharePlatformWeChatFriends:
-            return "友";
-        case tolvar::kSharePlatformWeChatMoments:
-            return "圈";
-        case tolvar::kSharePlatformSms:
-            return "信";
-        default:
-            return "享";
-    }
 }
 
 }  // namespace
@@ -133,15 +121,14 @@ void ShareSheet::build() {
         const int platform = platforms_[i];
         const std::string name = platformName(platform);
         engine::Layer* cell = engine::Layer::create();
-        engine::ColorLayer* badge = engine::ColorLayer::create(iconColour(platform), icon, icon);
-        engine::Label* glyph = overlay::label(iconGlyph(platform), font * 1.1f, {255, 255, 255});
+        engine::Sprite* badge = engine::Sprite::create(iconPicture(platform));
         engine::Label* label = overlay::label(name, font * 0.8f, kTextColour);
-        if (cell == nullptr || badge == nullptr || glyph == nullptr || label == nullptr) return;
+        if (cell == nullptr || badge == nullptr || label == nullptr) return;
         cell->setContentSize({cellWidth, cellHeight});
         cell->setPosition(cellWidth * static_cast<float>(i), y);
-        badge->setPosition((cellWidth - icon) / 2, cellHeight - icon);
-        glyph->setPosition(icon / 2, icon / 2);
-        badge->addChild(glyph);
+        badge->setAnchorPoint({0.5f, 0.0f});
+        badge->setScale(icon / std::max(badge->getContentSize().width, 1.0f));
+        badge->setPosition(cellWidth / 2, cellHeight - icon);
         cell->addChild(badge);
         label->setPosition(cellWidth / 2, (cellHeight - icon) / 2);
         cell->addChild(label);

@@ -20,6 +20,7 @@ except ImportError:
     raise SystemExit("generate: Pillow is missing; install python3-pil (tools/setup) and run with /usr/bin/python3")
 
 import artwork  # noqa: E402
+import brands  # noqa: E402
 import gauges  # noqa: E402
 import icons  # noqa: E402
 import panels  # noqa: E402
@@ -29,7 +30,7 @@ PICTURE_SUFFIXES = (".png", ".jpg")
 
 
 def all_pictures():
-    pictures = panels.pictures() + icons.pictures() + gauges.pictures() + artwork.pictures()
+    pictures = panels.pictures() + icons.pictures() + gauges.pictures() + artwork.pictures() + brands.pictures()
     seen = set()
     for picture in pictures:
         if picture.name in seen:

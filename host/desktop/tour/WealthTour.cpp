@@ -1,6 +1,4 @@
-#include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/app/BotBar.h"
@@ -8,12 +6,12 @@
 #include "core/app/ZKManager.h"
 #include "core/data/ZKDATA.h"
 #include "core/screens/wealth/CashDraw.h"
-#include "engine/render/FrameImage.h"
+#include "engine/base/AssetPaths.h"
+#include "engine/store/Files.h"
 #include "engine/ui/Button.h"
 #include "host/desktop/tour/TourPages.h"
 #include "host/desktop/tour/TourSteps.h"
 #include "host/driver/SceneSearch.h"
-#include "host/driver/TempFolder.h"
 
 namespace host::tour {
 namespace {
@@ -244,30 +242,11 @@ testing_support::Outcome reachExpMoneyEmpty(testing_support::AppDriver& driver) 
                          "[]", "您现在还没有体验金");
 }
 
-// A bank's logo as the service's web listener serves one: a red card-shaped plate with a white ring
-// and bar, as PNG bytes.
-std::string bankLogoPng() {
-    constexpr int kWidth = 240;
-    constexpr int kHeight = 120;
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(kWidth * kHeight * 4);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const int dx = x - 60;
-            const int dy = y - 60;
-            const int ring = dx * dx + dy * dy;
-            const bool white =
-                (ring <= 40 * 40 && ring >= 30 * 30) || (x >= 120 && x <= 220 && y >= 45 && y <= 75);
-            rgba.insert(rgba.end(), {white ? std::uint8_t{255} : std::uint8_t{199},
-                                     white ? std::uint8_t{255} : std::uint8_t{0},
-                                     white ? std::uint8_t{255} : std::uint8_t{11}, 255});
-        }
-    }
-    testing_support::TempFolder folder;
-    const std::string path = (folder.path() / "logo.png").string();
-    if (!engine::saveRgbaPng(rgba.data(), kWidth, kHeight, path)) return "";
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// A bank's logo as the service's web listener serves it: the picture generator's, as PNG bytes.
+std::string bankLogoPng(const std::string& bankCode) {
+    return engine::Files::shared()
+        .readString(engine::resolveAssetPath("img/bank_" + bankCode + ".png"))
+        .value_or("");
 }
 
 // The bound card with its bank's logo fetched.
@@ -285,7 +264,7 @@ testing_support::Outcome reachMyCard(testing_support::AppDriver& driver) {
         !answered)
         return answered;
     driver.pump(kSlide);
-    if (auto answered = driver.answer(logo, 200, bankLogoPng()); !answered) return answered;
+    if (auto answered = driver.answer(logo, 200, bankLogoPng("01020000")); !answered) return answered;
     driver.pump(kSettled);
     return driver.expectText("6222 **** **** 1234");
 }
