@@ -137,14 +137,14 @@ TEST_F(WithdrawalEndToEndTest, TheCardShowsTheLogoTheServicesWebListenerServes) 
     EXPECT_TRUE(app.driver->hasText(cards.body[0]["bankCardNo"].GetString()));
     EXPECT_TRUE(app.driver->hasText(MyCard::kUnbindNote));
 
-    // The service draws its logos 240 x 120, ICBC's in #c7000b with white marks on the right.
+    // The service serves the generated logos, 360 x 120, ICBC's plate in #c7000b.
     engine::Node* logo = card->getLogo(0);
-    EXPECT_FLOAT_EQ(logo->getContentSize().width, 240);
+    EXPECT_FLOAT_EQ(logo->getContentSize().width, 360);
     EXPECT_FLOAT_EQ(logo->getContentSize().height, 120);
     app.driver->pumpFrames(1);
     const engine::Rect drawn = testing_support::worldRect(*logo);
     const engine::FrameImage frame = app.driver->capture();
-    const float scale = drawn.size.width / 240;
+    const float scale = drawn.size.width / 360;
     const engine::Rgba pixel = frame.pixel(static_cast<int>(drawn.minX() + 10 * scale),
                                            static_cast<int>(frame.height - drawn.midY()));
     EXPECT_EQ(pixel, (engine::Rgba{0xc7, 0x00, 0x0b, 255}));
