@@ -5,6 +5,7 @@
 
 #include "PaymentOrders.h"
 #include "TestHooks.h"
+#include "TextMembers.h"
 
 namespace tolvar::server {
 namespace {
@@ -29,12 +30,12 @@ Reply refusedAuth(AuthFailure failure) {
 
 std::string answerPaymentNotice(const httplib::Request& request, httplib::Response& response,
                                 ServerContext& context) {
-    rapidjson::Document notice;
-    notice.Parse(request.body.c_str(), request.body.size());
-    PaymentFields fields;
-    if (!notice.HasParseError() && notice.IsObject())
-        for (const auto& member : notice.GetObject())
-            if (member.value.IsString()) fields[member.name.GetString()] = member.value.GetString();
+    TextMembers notice = readTextMembers(request.body);
+    if (notice.outcome == TextMembers::Outcome::TooDeep) {
+        response.status = 400;
+        return "body_too_deep";
+    }
+    const PaymentFields& fields = notice.fields;
     const NoticeResult result = fields.empty() ? NoticeResult::BadSignature : retryOnConflict([&] {
         return applyPaymentNotice(context, *context.connections().lease(), fields, context.clock().now());
     });

@@ -3,6 +3,7 @@
 #include "AppPackage.h"
 #include "JsonRows.h"
 #include "PaymentProvider.h"
+#include "TextMembers.h"
 #include "net/CheckText.h"
 
 namespace tolvar::server {
@@ -30,20 +31,15 @@ void installWebRoutes(httplib::Server& server, ServerContext& context, const Web
         context.log().line("WEB GET " + request.path + " " + status);
     });
     server.Post("/llpay/pay", [&](const httplib::Request& request, httplib::Response& response) {
-        rapidjson::Document input;
-        input.Parse(request.body.c_str(), request.body.size());
-        PaymentFields order;
+        TextMembers input = readTextMembers(request.body);
+        PaymentFields order = std::move(input.fields);
         std::string outcome;
-        if (!input.HasParseError() && input.IsObject()) {
-            for (const auto& member : input.GetObject()) {
-                if (!member.value.IsString()) continue;
-                const std::string name = member.name.GetString();
-                (name == "outcome" ? outcome : order[name]) = member.value.GetString();
-            }
-        }
+        if (const auto given = order.extract("outcome")) outcome = given.mapped();
         if (order.empty()) {
             response.status = 400;
-            context.log().line("WEB POST /llpay/pay bad_request");
+            context.log().line(
+                std::string("WEB POST /llpay/pay ") +
+                (input.outcome == TextMembers::Outcome::TooDeep ? "body_too_deep" : "bad_request"));
             return;
         }
         const PaymentFields result = retryOnConflict([&] {

@@ -53,5 +53,40 @@ TEST_F(HostileClientTest, ACapturedPasswordChangeCannotBeReplayedWithItsValuesRe
     }
 }
 
+// Neither body nests; one nested without end must neither exhaust a worker's stack nor be read.
+TEST_F(HostileClientTest, DeeplyNestedBodiesAreRefusedWithoutHarm) {
+    const std::string brackets(40000, '[');
+    const std::string braces = [] {
+        std::string text;
+        for (int i = 0; i < 10000; ++i)
+            text += "{\"a\":";
+        return text;
+    }();
+    httplib::Client web(server().webBase());
+    const struct {
+        const char* name;
+        httplib::Client& listener;
+        const char* path;
+        const std::string& body;
+        std::string logLine;
+    } cases[] = {
+        {"brackets to the notification", client().http(), "/payNotice.bl", brackets,
+         "POST /payNotice.bl body_too_deep"},
+        {"members to the notification", client().http(), "/payNotice.bl", braces,
+         "POST /payNotice.bl body_too_deep"},
+        {"brackets to the provider", web, "/llpay/pay", brackets, "WEB POST /llpay/pay body_too_deep"},
+        {"members to the provider", web, "/llpay/pay", braces, "WEB POST /llpay/pay body_too_deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto answer = c.listener.Post(c.path, c.body, "application/json");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 400);
+        EXPECT_NE(server().log().find(c.logLine), std::string::npos);
+        EXPECT_EQ(client().get({{"baseUrl", "/checkVersion.bl"}, {"platform", "2"}}).code, 101)
+            << "the service is still up";
+    }
+}
+
 }  // namespace
 }  // namespace tolvar::testing

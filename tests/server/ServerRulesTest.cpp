@@ -12,6 +12,7 @@
 #include "PostgresDatabase.h"
 #include "RequestAuth.h"
 #include "SqliteDatabase.h"
+#include "TextMembers.h"
 #include "net/RequestSigning.h"
 
 namespace tolvar::server {
@@ -136,6 +137,35 @@ TEST(RequestCheck, ReplayGuardRefusesASignatureWhileItsTimeIsAccepted) {
     EXPECT_FALSE(guard.admit(*db, "sig-c", 1300, 1590));
     // Forgotten once out of the window and the margin.
     EXPECT_TRUE(guard.admit(*db, "sig-a", 1000, 1361));
+}
+
+TEST(TextMembersTest, ReadsTheTextFieldsOfAnObjectNestedNoDeeperThanEightLevels) {
+    using Outcome = TextMembers::Outcome;
+    const auto nested = [](int levels) {
+        return "{\"a\":\"1\",\"n\":" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+    };
+    const struct {
+        const char* name;
+        std::string json;
+        Outcome outcome;
+        std::size_t fields;
+    } cases[] = {
+        {"text members", R"({"a":"1","b":"x y"})", Outcome::Read, 2},
+        {"other members ignored", R"({"a":"1","n":2,"t":true,"o":{"b":"2"}})", Outcome::Read, 1},
+        {"eight levels", nested(8), Outcome::Read, 1},
+        {"nine levels", nested(9), Outcome::TooDeep, 0},
+        {"unclosed brackets", std::string(40000, '['), Outcome::TooDeep, 0},
+        {"an array", R"(["a"])", Outcome::Malformed, 0},
+        {"a string", R"("a")", Outcome::Malformed, 0},
+        {"broken", R"({"a":"1")", Outcome::Malformed, 0},
+        {"trailing text", R"({"a":"1"} x)", Outcome::Malformed, 0},
+    };
+    for (const auto& c : cases) {
+        const TextMembers read = readTextMembers(c.json);
+        EXPECT_EQ(read.outcome, c.outcome) << c.name;
+        EXPECT_EQ(read.fields.size(), c.fields) << c.name;
+    }
+    EXPECT_EQ(readTextMembers(R"({"a":"1","o":{"a":"2"}})").fields.at("a"), "1");
 }
 
 TEST(BusinessClockTest, AFixedClockStandsStillUntilAdvanced) {
