@@ -149,6 +149,20 @@ TEST_F(InvestedMoneyTest, MissingOrMistypedMembersTakeTheirDefaults) {
     EXPECT_EQ(screen->getHoldingTotal()->getString(), "0.00");
 }
 
+TEST_F(InvestedMoneyTest, AGroupWithoutATermOpensNoDetail) {
+    boot({ZKID_INVESTED_MONEY, ZKID_INVEST_DETAIL});
+    main->pushLayer(ZKID_INVESTED_MONEY, engine::Value::null(), false);
+    driver->pump(0.3);
+    auto* screen = dynamic_cast<InvestedMoney*>(main->getCurLayer());
+    ASSERT_NE(screen, nullptr);
+    answer(kGroupsPath, R"([{"period":"","investAmt":"1000"}])");
+    ASSERT_NE(screen->getCard(0), nullptr);
+    tapNode(*screen->getCard(0));
+    driver->pump(0.5);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_INVESTED_MONEY);
+    EXPECT_TRUE(driver->requests().empty()) << "no holdings are asked for an empty term";
+}
+
 class InvestDetailTest : public WealthTest {
   protected:
     InvestDetail* open(const std::vector<Holding>& holdings) {
@@ -248,6 +262,20 @@ TEST_F(InvestDetailTest, RedeemOpensTheRedemptionWithTheHoldingsFigures) {
     ASSERT_EQ(figures.size(), expected.size());
     for (int key = 1; key <= 7; ++key)
         EXPECT_EQ(figures.at(key).asString(), expected[static_cast<std::size_t>(key - 1)]) << key;
+}
+
+TEST_F(InvestDetailTest, AHoldingWithoutACreditIdOpensNoRedemption) {
+    boot({ZKID_INVEST_DETAIL, ZKID_RECOVER});
+    main->pushLayer(ZKID_INVEST_DETAIL, engine::IntValueMap{{1, engine::Value("90")}}, false);
+    driver->pump(0.5);
+    Holding anonymous;
+    anonymous.creditId = "";
+    answer(kHoldingsPath, holdingsJson({anonymous}));
+    ASSERT_NE(screen(), nullptr);
+    tapCard(0);
+    tapText("赎回");
+    driver->pump(0.5);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_INVEST_DETAIL);
 }
 
 TEST_F(InvestDetailTest, AHoldingTooYoungToRedeemShowsTheThirtyDayNotice) {

@@ -36,6 +36,8 @@ bool InvestDetail::initZKLayer(const engine::Value& arg) {
     const auto term = arg.asIntKeyMap().find(1);
     if (term == arg.asIntKeyMap().end() || term->second.type() != engine::Value::Type::String) return false;
     period_ = term->second.asString();
+    // An empty term names no holdings to ask for.
+    if (period_.empty()) return false;
     list_ = ZKScrollView::create();
     if (list_ == nullptr) return false;
     const float visible = SCREEN_H - TOP_H;

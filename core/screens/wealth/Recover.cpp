@@ -35,6 +35,8 @@ bool Recover::initZKLayer(const engine::Value& arg) {
         if (found == figures.end() || found->second.type() != engine::Value::Type::String) return false;
         *member = found->second.asString();
     }
+    // Without its identifier the redemption would name no holding.
+    if (creditId_.empty()) return false;
     return buildPage();
 }
 
