@@ -200,26 +200,27 @@ TEST_F(MineTest, RechargeNeedsAVerifiedIdentity) {
     }
 }
 
-TEST_F(MineTest, TheCardLabelSaysUnboundForAnythingButY) {
+TEST_F(MineTest, TheCardLabelSaysUnboundForAnythingButYAndClearsOnceACardIsBound) {
     struct Case {
         std::string answerMember;  // the whole member text, or "" for none
         std::string shown;
+        bool stored;  // the stored card state afterwards
     };
-    const Case cases[] = {{R"("bindBankCardYn":"Y")", ""},
-                          {R"("bindBankCardYn":"y")", "未绑定"},
-                          {R"("bindBankCardYn":"N")", "未绑定"},
-                          {R"("bindBankCardYn":1)", "未绑定"},
-                          {"", "未绑定"}};
+    // One answer after another, as the overview is entered again and again: a card bound
+    // meanwhile clears what an earlier answer said.
+    const Case cases[] = {{R"("bindBankCardYn":"N")", "未绑定", false}, {R"("bindBankCardYn":"Y")", "", true},
+                          {R"("bindBankCardYn":"y")", "未绑定", false}, {R"("bindBankCardYn":"Y")", "", true},
+                          {R"("bindBankCardYn":1)", "未绑定", true},    {"", "未绑定", true}};
     ZKMine* screen = openMine();
     ASSERT_NE(screen, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answerMember);
-        screen->getCardLabel()->setString("");
         std::string body = R"({"avlAmt":"1.00","redAmt":"0.00")";
         if (!c.answerMember.empty()) body += "," + c.answerMember;
         if (&c != &cases[0]) screen->updateServerData();
         answer(kAccountInfoPath, body + "}");
         EXPECT_EQ(screen->getCardLabel()->getString(), c.shown);
+        EXPECT_EQ(ZKDATA::didBindBankCard(), c.stored);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/data/ZKDATA.h"
 #include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
+#include "core/screens/wealth/CardState.h"
 #include "core/screens/wealth/FilterBar.h"
 #include "core/screens/wealth/IdentityPrompt.h"
 #include "core/widgets/ZKDlgBox.h"
@@ -261,10 +262,7 @@ void MyBalance::balanceReceived(const rapidjson::Value* body) {
 }
 
 void MyBalance::cardReceived(const rapidjson::Value* body) {
-    const std::string bound = answer::text(body, "bindBankCardYn");
-    // The withdraw button goes by the stored record, which this answer brings up to date.
-    if (body != nullptr && !bound.empty()) ZKDATA::setBindBankCard(bound);
-    showCardState(bound == "Y");
+    showCardState(noteCardState(body));
     // Every entry starts the list again at its first page.
     initContent();
     requestToServer();

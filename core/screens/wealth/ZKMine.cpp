@@ -9,6 +9,7 @@
 #include "core/data/ZKDATA.h"
 #include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
+#include "core/screens/wealth/CardState.h"
 #include "core/screens/wealth/IdentityPrompt.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -250,7 +251,7 @@ void ZKMine::httpReceived(engine::CustomEvent* ev) {
         setMark(tradeRow_, tradeMarkAt_, ZKDATA::getTransFlag() || ZKDATA::getAvlAmt() != *balance);
     }
     if (experience) setMark(experienceRow_, experienceMarkAt_, ZKDATA::getExpValue() != *experience);
-    if (member(*body, "bindBankCardYn").value_or("") != "Y") cardLabel_->setString("未绑定");
+    cardLabel_->setString(noteCardState(body) ? "" : "未绑定");
 }
 
 void ZKMine::setMark(ZKDButton* row, engine::Vec2 position, bool shown) {
