@@ -2,6 +2,7 @@
 #include "core/screens/product/ZKPurchase.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/TPPopup.h"
+#include "core/widgets/ZKToast.h"
 #include "host/driver/SceneSearch.h"
 #include "product_fixture.h"
 
@@ -208,6 +209,8 @@ class PurchaseRefusalTest : public PurchaseTest, public ::testing::WithParamInte
         ZKPurchase* screen = openPurchase("90天", c.service);
         ASSERT_NE(screen, nullptr);
         typeAmount(c.typed);
+        // The field's own toast about the text it was given goes first; a tap on it would close it.
+        driver->pump(ZKToast::kLifeSeconds + 0.1f);
         buy();
         EXPECT_TRUE(driver->requests().empty());
         EXPECT_EQ(main->getTPPopup(), nullptr);
@@ -228,6 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"below the minimum", withLeft("1000000"), "999", "您购买的金额需要大于1000元"},
         RefusalCase{"empty", withLeft("1000000"), "", "您购买的金额需要大于1000元"},
+        RefusalCase{"with decimals", withLeft("1000000"), "1000.5", "请输入正确的金额"},
+        RefusalCase{"with a trailing point", withLeft("1000000"), "2000.", "请输入正确的金额"},
+        RefusalCase{"with letters", withLeft("1000000"), "1500abc", "请输入正确的金额"},
         RefusalCase{"above the maximum", withLeft("20000000", "99999999.00"), "10000001",
                     "您购买的金额需要小于1000万元"},
         RefusalCase{"above what is left", withLeft("5000"), "6000",

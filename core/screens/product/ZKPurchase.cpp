@@ -11,6 +11,7 @@
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/product/AmountRules.h"
 #include "core/screens/product/ZKHomeProducts.h"
+#include "core/widgets/AmountText.h"
 #include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/TPPopup.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr int kNoExperienceTerm = 360;
 constexpr int kValuePanelZOrder = 1;
 constexpr int kPopupStepTag = 0x50555243;
+// The amount field's own word for a text that is not an amount.
+constexpr const char* kWrongAmount = "请输入正确的金额";
 
 engine::NineSliceSprite* addStrip(engine::Node& content, float bottom, float height) {
     engine::NineSliceSprite* strip = engine::NineSliceSprite::create("img/img_white.png");
@@ -271,6 +274,12 @@ void ZKPurchase::editBoxEditingDidEnd(JQEditBox*) {
 void ZKPurchase::buyTouched() {
     // A second tap while the popup is on its way or up asks for nothing more.
     if (getActionByTag(kPopupStepTag) != nullptr || popupShowing()) return;
+    // Whole yuan only: a typed "1000.5" would otherwise buy 1,000 under the field's eyes.
+    const std::string typed = amountField_->getText();
+    if (!typed.empty() && !plainAmount(typed, 0)) {
+        screen::toast(kWrongAmount);
+        return;
+    }
     const Amounts wanted = amounts();
     if (wanted.total < amount::kMinimumYuan) {
         screen::toast("您购买的金额需要大于1000元");

@@ -1,7 +1,6 @@
 #include "core/screens/topup/Recharge.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "core/app/ScreenCalls.h"
@@ -14,6 +13,7 @@
 #include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/topup/TopupRows.h"
+#include "core/widgets/AmountText.h"
 #include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/ZKMsgBox.h"
@@ -28,7 +28,8 @@ namespace {
 constexpr int kAmountTag = 1;
 constexpr int kCardTag = 2;
 constexpr int kRechargeButtonTag = 0;
-constexpr double kYuanPerLimitUnit = 10000.0;
+// The bank limit is in units of 10,000 yuan.
+constexpr long long kCentsPerLimitUnit = 10000 * 100;
 
 // The last four characters of a card number, or the whole number when it is shorter.
 std::string cardTail(const std::string& cardNo) {
@@ -260,13 +261,13 @@ void Recharge::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
         return;
     }
     const std::string amount = amountField_->getText();
-    const double yuan = std::strtod(amount.c_str(), nullptr);
-    // Negative and not-a-number amounts are refused like 0: no order can pay them.
-    if (amount.empty() || !(yuan > 0)) {
+    // Only a plain amount of at most two decimals above 0 can be paid; the order carries it as typed.
+    const auto cents = parseCents(amount);
+    if (!cents || *cents == 0) {
         screen::toast("请输入正确的充值金额");
         return;
     }
-    if (yuan > limit_ * kYuanPerLimitUnit) {
+    if (*cents > limit_ * kCentsPerLimitUnit) {
         screen::toast("充值额超过该银行限额，请重新输入");
         return;
     }

@@ -1,8 +1,5 @@
 #include "core/screens/wealth/CashDraw.h"
 
-#include <cctype>
-#include <cstdlib>
-
 #include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
@@ -11,6 +8,7 @@
 #include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/wealth/WithdrawalAmounts.h"
+#include "core/widgets/AmountText.h"
 #include "core/widgets/TPPopup.h"
 #include "core/widgets/ZKListDlgBox.h"
 #include "core/widgets/ZKMsgBox.h"
@@ -32,6 +30,7 @@ constexpr float kRowGap = 5;
 constexpr float kShowSeconds = 0.1f;
 constexpr float kAfterPasswordSeconds = 0.1f;
 constexpr const char* kSendTimer = "withdrawAfterPassword";
+constexpr long long kCentsPerYuan = 100;
 
 ParamMap userParams(const char* path) {
     return {{kBaseUrlKey, path}, {"userName", ZKDATA::getUserNm()}, {"mobileNo", ZKDATA::getMobileNo()}};
@@ -54,12 +53,6 @@ std::vector<engine::IntValueMap> readPlaces(const rapidjson::Value& body, const 
 std::string placeText(const engine::IntValueMap& place, int key) {
     const auto found = place.find(key);
     return found == place.end() ? std::string() : found->second.asString();
-}
-
-// The whole number the text starts with; 0 when it does not start with a digit.
-long long leadingInteger(const std::string& text) {
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return 0;
-    return std::strtoll(text.c_str(), nullptr, 10);
 }
 
 }  // namespace
@@ -376,8 +369,10 @@ void CashDraw::showCityRow() {
 }
 
 void CashDraw::next() {
-    const std::string amount = amountBox_->getText();
-    if (!amountBox_->checkValidation().empty() || leadingInteger(amount) == 0) {
+    // Less than one yuan, or anything but a plain amount of at most two decimals, is refused before
+    // the password is asked for.
+    const auto cents = parseCents(amountBox_->getText());
+    if (!amountBox_->checkValidation().empty() || !cents || *cents < kCentsPerYuan) {
         screen::toast(kWrongAmount);
         return;
     }

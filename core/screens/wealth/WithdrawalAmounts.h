@@ -1,13 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace tolvar {
 
-// A plain decimal amount of yuan ("100", "99.01") in cents; empty for anything else, more than two
-// decimals too.
-std::optional<long long> parseCents(const std::string& yuan);
 // The last four characters of a card number, or the whole number when it is shorter.
 std::string cardTail(const std::string& cardNo);
 // The fee line of the withdrawal form for an available balance as the service writes it.
