@@ -78,6 +78,7 @@ void ZKScrollView::layoutStrips() {
     loadThreshold_ = kPullDistance * SCALE;
     stripHeight_ = h / 2;
     resetBounceLimits();
+    if (footerParked_) setBottomRest(endRoom());
     header_->setPosition(0, h);
     footer_->setPosition(0, -stripHeight_);
     for (engine::Node* strip : {header_, footer_}) {
@@ -119,12 +120,16 @@ void ZKScrollView::onDragStep(float dy) {
     const float h = getContentSize().height;
     const float top = getContentTop();
     const float bottom = getContentBottom();
-    footerParked_ = false;
-    if (top + dy < h || bottom + dy > 0) {
+    // Past the end means past where the content's end rests, which leaves room for a parked footer.
+    const float end = getBottomRest();
+    if (top + dy < h || bottom + dy > end) {
         float ratio = top + dy < h ? (top + dy) / h : 1;
-        if (bottom + dy > 0) {
-            ratio = (h - (bottom + dy)) / h;
-            if (bottom < kFooterResetDistance * SCALE && !noMore_ && !loading_) placeFooterSpinnerForPull();
+        if (bottom + dy > end) {
+            ratio = (h - (bottom + dy - end)) / h;
+            if (bottom < kFooterResetDistance * SCALE && !noMore_ && !loading_) {
+                placeFooterSpinnerForPull();
+                unparkFooter();
+            }
         }
         ratio = std::clamp(ratio, 0.0f, 1.0f);
         dy *= ratio * ratio * ratio;
@@ -146,14 +151,17 @@ void ZKScrollView::armRefreshIfPulled() {
 }
 
 void ZKScrollView::armLoadIfPulled() {
-    if (!loadEnabled_ || loading_ || refreshing_) return;
+    if (!loadEnabled_ || loading_ || refreshing_ || loadArmed_) return;
     const float bottom = getContentBottom();
-    if (!(bottom > 0)) return;
-    if (bottom >= loadThreshold_) {
+    const float end = footerParked_ ? endRoom() : 0;
+    if (!(bottom > end)) return;
+    if (bottom - end >= loadThreshold_) {
+        loadArmed_ = true;
+        footerParked_ = false;
         setBottomRest(loadThreshold_);
         setTouchEnabled(false);
     } else {
-        setBottomRest(0);
+        setBottomRest(end);
     }
 }
 
@@ -198,9 +206,9 @@ void ZKScrollView::startRefreshIfArmed() {
 }
 
 void ZKScrollView::startLoadIfArmed() {
-    if (loading_ || refreshing_ || !loadEnabled_) return;
-    if (getBottomRest() != loadThreshold_ || std::abs(getContentBottom() - getBottomRest()) > kSettled)
-        return;
+    if (loading_ || refreshing_ || !loadEnabled_ || !loadArmed_) return;
+    if (std::abs(getContentBottom() - getBottomRest()) > kSettled) return;
+    loadArmed_ = false;
     loading_ = true;
     setTouchEnabled(false);
     if (!noMore_) {
@@ -235,13 +243,15 @@ void ZKScrollView::finishLoad(bool loaded) {
         footerSpinner_->setPositionX(getContentSize().width / 2 - 100 * SCALE);
         footerText_->setString(loaded ? kLoadedText : kLoadFailedText);
     }
-    setBottomRest(0);
+    loadArmed_ = false;
     loading_ = false;
     setTouchEnabled(true);
     if (loaded) {
         footerParked_ = true;
+        setBottomRest(endRoom());
         scrollToBottom(kScrollSeconds, true);
     } else {
+        unparkFooter();
         footer_->setPositionY(-stripHeight_);
     }
     header_->setPositionY(getTopRest());
@@ -269,8 +279,26 @@ void ZKScrollView::onInnerContainerMoved() {
 
 void ZKScrollView::followContent() {
     if (!loading_ && refreshEnabled_) header_->setPositionY(getContentTop());
-    if (!refreshing_ && loadEnabled_ && !footerParked_)
-        footer_->setPositionY(getContentBottom() - stripHeight_);
+    if (refreshing_ || !loadEnabled_) return;
+    // A parked footer lies under the lowest row, and no more of it shows than a pull reveals.
+    const float footerTop =
+        footerParked_ ? std::min(getContentBottom() + lowestContent(), loadThreshold_) : getContentBottom();
+    footer_->setPositionY(footerTop - stripHeight_);
+}
+
+float ZKScrollView::lowestContent() {
+    cullRows();
+    return rowIndex_.empty() ? getInnerContainerSize().height : rowIndex_.front().bottom;
+}
+
+float ZKScrollView::endRoom() {
+    return std::max(0.0f, loadThreshold_ - lowestContent());
+}
+
+void ZKScrollView::unparkFooter() {
+    if (!footerParked_) return;
+    footerParked_ = false;
+    if (!loadArmed_) setBottomRest(0);
 }
 
 void ZKScrollView::rowsChanged() {

@@ -72,7 +72,7 @@ class ZKScrollView : public engine::ScrollView {
     // kScrollSeconds when `animated`), touches back.
     void finishRefresh(bool animated);
     // Ends a load, touches back. `loaded` true: the footer shows kLoadedText and the list scrolls to
-    // its end, leaving the footer over the bottom of the list; false: kLoadFailedText, and the footer
+    // its end, with the footer in view under the last row; false: kLoadFailedText, and the footer
     // goes out of view at once (the rows of a new page take its place).
     void finishLoad(bool loaded);
     // The footer says kNoMoreText and loses its spinner; later loads still start and report, but
@@ -115,6 +115,11 @@ class ZKScrollView : public engine::ScrollView {
     void placeFooterSpinnerForPull();
     // The strips follow the content's edges, each only while the other feature is not running.
     void followContent();
+    // The lowest content in the container's space (its height when empty), and the room a parked
+    // footer needs under it: as much of the strip as a pull reveals, less what is already free.
+    float lowestContent();
+    float endRoom();
+    void unparkFooter();
     // A release or a bounce after a fling with enough of a strip in view: it stays there.
     void armRefreshIfPulled();
     void armLoadIfPulled();
@@ -138,8 +143,12 @@ class ZKScrollView : public engine::ScrollView {
     bool loading_ = false;
     bool noMore_ = false;
     bool blockBotBounce_ = false;
-    // Set by finishLoad(true): the footer stays where it is while the list scrolls to its end.
+    // Set by finishLoad(true): the footer shows its outcome under the lowest row, and the content's
+    // end rests that much above the view's bottom, so no row lies under it; the next pull that puts
+    // the footer back to its pull look ends it.
     bool footerParked_ = false;
+    // Released far enough past the end: the load starts once the content has settled.
+    bool loadArmed_ = false;
     float refreshThreshold_ = 0;
     float loadThreshold_ = 0;
     float stripHeight_ = 0;
