@@ -3,6 +3,7 @@
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
+#include "core/data/ZKDATA.h"
 #include "engine/event/EventDispatcher.h"
 
 namespace tolvar {
@@ -24,6 +25,8 @@ bool ZKLayer::initZKLayer(const engine::Value&) {
     requestListener_ = nullptr;
     active_ = false;
     waitorDelay_ = 1.0f;
+    moneySeen_ = ZKDATA::getMoneyMoves();
+    requestDropped_ = false;
     background_ = engine::NineSliceSprite::create("img/img_white.png");
     if (background_ == nullptr) return false;
     background_->setContentSize({SCREEN_W, SCREEN_H});
@@ -44,9 +47,17 @@ void ZKLayer::layerLoadStarted(const engine::Value&) {
     active_ = true;
 }
 
-void ZKLayer::layerLoadFinished() {}
+void ZKLayer::layerLoadFinished() {
+    if (!requestDropped_ && moneySeen_ == ZKDATA::getMoneyMoves()) return;
+    requestDropped_ = false;
+    moneySeen_ = ZKDATA::getMoneyMoves();
+    refreshFigures();
+}
+
+void ZKLayer::refreshFigures() {}
 
 void ZKLayer::layerUnloadStarted() {
+    requestDropped_ = requestDropped_ || requestListener_ != nullptr;
     dropRequestListener();
     // No answer will take the spinner down now; a covered screen must not come back under it.
     dropWaitor();

@@ -30,6 +30,10 @@ class ZKLayer : public engine::Layer {
     virtual bool initZKLayer(const engine::Value& arg);
     // Ends the running request; overrides call it first and then read the event's body.
     virtual void httpReceived(engine::CustomEvent* ev);
+    // Once the screen has entered again after money moved elsewhere, or after its request was dropped
+    // while another screen covered it: a screen showing the service's figures asks for them again.
+    // Runs from the base layerLoadFinished; the default does nothing.
+    virtual void refreshFigures();
 
     // The screen's main request: one at a time, with the waitor after the waitor delay.
     void sendFastHttp(const ParamMap& params);
@@ -71,6 +75,11 @@ class ZKLayer : public engine::Layer {
     ZKWaitor* waitor_ = nullptr;                              // a child while set
     bool active_ = false;
     float waitorDelay_ = 1.0f;
+
+  private:
+    // The money moves the screen's figures are from, and whether covering it dropped its request.
+    unsigned moneySeen_ = 0;
+    bool requestDropped_ = false;
 };
 
 }  // namespace tolvar

@@ -71,6 +71,12 @@ class ZKDATA {
     // The full path of "MimaFile.xml"; empty before initZKData.
     static const std::string& getMimaFilePath() { return mimaFilePath_; }
 
+    // Money moved on the account (a top-up, withdrawal, purchase or redemption went through): the
+    // count goes up, and every screen showing the service's figures asks for them again when it is
+    // next revealed (ZKLayer::refreshFigures). Not saved: a fresh start asks for everything anyway.
+    static void noteMoneyMoved() { ++moneyMoves_; }
+    static unsigned getMoneyMoves() { return moneyMoves_; }
+
     // Seconds left of the SMS code countdown, shared by every SMS code panel; never below 0.
     static float smsTime;
     // The home screen reloads its product list while this is true.
@@ -84,6 +90,7 @@ class ZKDATA {
     // and the number but not who is signed in; saving then would write that over the stored record.
     static inline bool partlyLoaded_ = false;
 
+    static inline unsigned moneyMoves_ = 0;
     static inline std::string mobileNo_;
     static inline std::string userNm_;
     static inline std::string headPic_;

@@ -1,10 +1,12 @@
 #include "core/bridge/testing/RecordingHost.h"
 #include "core/screens/product/ZKPurchase.h"
+#include "core/screens/topup/Recharge.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/TPPopup.h"
 #include "core/widgets/ZKToast.h"
 #include "host/driver/SceneSearch.h"
 #include "product_fixture.h"
+#include "topup_steps.h"
 
 namespace tolvar::product_testing {
 namespace {
@@ -458,6 +460,65 @@ TEST_F(PurchaseTest, TheTopBarsRightButtonOpensTheRecharge) {
     ASSERT_NE(openPurchase("90天"), nullptr);
     tapText("充值");
     EXPECT_EQ(opened.back().id, ZKID_RECHARGE);
+}
+
+TEST_F(PurchaseTest, RevealedAfterATopUpItChecksAgainstTheNewBalance) {
+    made.insert({ZKID_RECHARGE, ZKID_RECHARGE_RESULT});
+    ASSERT_NE(openPurchase("90天", withLeft("1000000", "500.00")), nullptr);
+    tapText("充值");
+    driver->pump(0.3);
+    auto* form = dynamic_cast<Recharge*>(main->getCurLayer());
+    ASSERT_NE(form, nullptr);
+    screen_testing::payTopUp(*driver, host.host(), *form, "1000");
+    ASSERT_EQ(main->getCurLayerID(), ZKID_RECHARGE_RESULT);
+    driver->pressBack();
+    // A trip to the background while the purchase slides back in.
+    driver->pumpFrames(2);
+    driver->background();
+    driver->foreground();
+    driver->pump(0.3);
+    ASSERT_EQ(main->getCurLayerID(), ZKID_PURCHASE);
+    ASSERT_EQ(pendingOf(kAccountPath), 1u) << "the balance is asked for again";
+    ASSERT_TRUE(driver->answer(kAccountPath, 200, accountAnswer("1500.00", "0.00")).ok());
+    driver->pumpFrames(2);
+    ASSERT_TRUE(driver->answer(kLeftPath, 200, leftAnswer("1000000")).ok());
+    driver->pumpFrames(2);
+    EXPECT_TRUE(driver->hasText("1500.00"));
+    typeAmount("1200");
+    buy();
+    EXPECT_NE(main->getTPPopup(), nullptr) << "1,200 is within the new balance";
+}
+
+TEST_F(PurchaseTest, AnAccountAnswerDroppedWhileCoveredIsAskedForAgainOnReturn) {
+    made.insert({ZKID_RECHARGE});
+    signIn();
+    bootOnHome();
+    ZKDATA::setHasTradePw("Y");
+    tapText("购买");
+    driver->pump(0.3);
+    ASSERT_NE(purchase(), nullptr);
+    ASSERT_EQ(pendingOf(kAccountPath), 1u);
+    // Covered before its answer comes: the answer reaches no screen.
+    tapText("充值");
+    driver->pump(0.3);
+    ASSERT_EQ(main->getCurLayerID(), ZKID_RECHARGE);
+    ASSERT_TRUE(driver->answer(kAccountPath, 200, accountAnswer("20000.00", "0.00")).ok());
+    driver->pumpFrames(2);
+    ASSERT_TRUE(driver
+                    ->answer("/money/go_recharge.bl", 200,
+                             signedAnswer(R"({"statusCode":"card_unbound","bindBankCardYn":"N"})"))
+                    .ok());
+    driver->pumpFrames(2);
+    driver->pressBack();
+    driver->pump(0.3);
+    ASSERT_EQ(main->getCurLayerID(), ZKID_PURCHASE);
+    ASSERT_EQ(pendingOf(kAccountPath), 1u) << "revealed, the screen asks for its figures again";
+    ASSERT_TRUE(driver->answer(kAccountPath, 200, accountAnswer("20000.00", "0.00")).ok());
+    driver->pumpFrames(2);
+    ASSERT_TRUE(driver->answer(kLeftPath, 200, leftAnswer("880000")).ok());
+    driver->pumpFrames(2);
+    EXPECT_TRUE(driver->hasText("1000元起购，还剩¥880000"));
+    EXPECT_TRUE(driver->hasText("20000.00"));
 }
 
 }  // namespace

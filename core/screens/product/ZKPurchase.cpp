@@ -72,10 +72,19 @@ bool ZKPurchase::initZKLayer(const engine::Value& arg) {
     record_ = products[index->second.asInt()];
     if (!buildContent()) return false;
     registerTouches();
+    requestAccount();
+    return true;
+}
+
+void ZKPurchase::requestAccount() {
     sendFastHttp({{kBaseUrlKey, PATH_ACCOUNT_INFO},
                   {"userName", ZKDATA::getUserNm()},
                   {"mobileNo", ZKDATA::getMobileNo()}});
-    return true;
+}
+
+// Back from a top-up, or from wherever the balance changed: the checks go by the service's figures.
+void ZKPurchase::refreshFigures() {
+    requestAccount();
 }
 
 bool ZKPurchase::buildContent() {
@@ -403,6 +412,7 @@ void ZKPurchase::purchaseReceived(const rapidjson::Value* body) {
         screen::navigator()->showMsgBox(MSG_NOTICE, "提示", message, "确定", "取消", "");
         return;
     }
+    ZKDATA::noteMoneyMoved();
     screen::navigator()->replaceLayer(
         ZKID_PURCHASE_SUCCESS,
         engine::Value(

@@ -36,6 +36,7 @@ class ZKPurchase : public ZKLayer, public JQEditBoxDelegate {
     void onExit() override;
     void topRightTouched() override;
     void httpReceived(engine::CustomEvent* ev) override;
+    void refreshFigures() override;
 
     void keyboardWillShow(JQEditBox* box, float duration, float y) override;
     void keyboardWillHide(JQEditBox* box, float duration, float y) override;
@@ -73,6 +74,8 @@ class ZKPurchase : public ZKLayer, public JQEditBoxDelegate {
     bool addInfoRow(float bottom, float height, const std::string& left, engine::Rgb leftColour,
                     const std::string& right, engine::Rgb rightColour, engine::Label** rightLabel = nullptr);
     void registerTouches();
+    // The account answer brings the balance and the experience money, then asks what is left.
+    void requestAccount();
     bool touchBegan(const engine::Touch* touch);
     void touchMoved(const engine::Touch* touch);
     Amounts amounts() const;

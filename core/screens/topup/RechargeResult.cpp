@@ -70,6 +70,8 @@ void RechargeResult::httpReceived(engine::CustomEvent* ev) {
 void RechargeResult::drawResult() {
     if (drawn_) return;
     drawn_ = true;
+    // Paid or still processing, the balance is the service's to say again.
+    ZKDATA::noteMoneyMoved();
     // A card that has paid counts as bound, so the next top-up offers it.
     if (status_ == kPaid) ZKDATA::setBindBankCard("Y");
     if (!drawRows()) engine::logLine("the recharge result page could not be built");

@@ -426,6 +426,7 @@ void CashDraw::withdrawalReceived(const rapidjson::Value& body) {
     engine::IntValueMap receipt{{1, engine::Value(answer::text(&body, "bankNm"))},
                                 {2, engine::Value(answer::text(&body, "cardNo"))},
                                 {3, engine::Value(answer::text(&body, "moneyOrder"))}};
+    ZKDATA::noteMoneyMoved();
     screen::navigator()->replaceLayer(ZKID_CASH_DRAW_SUCCESS, engine::Value(std::move(receipt)), false);
 }
 

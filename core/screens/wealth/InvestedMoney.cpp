@@ -46,6 +46,10 @@ void InvestedMoney::initWithServerData() {
                   {"mobileNo", ZKDATA::getMobileNo()}});
 }
 
+void InvestedMoney::refreshFigures() {
+    initWithServerData();
+}
+
 void InvestedMoney::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
     const rapidjson::Value* body = answer::body(ev);

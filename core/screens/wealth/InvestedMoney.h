@@ -20,6 +20,8 @@ class InvestedMoney : public ZKLayer {
     bool initZKLayer(const engine::Value& arg) override;
     void initWithServerData();
     void httpReceived(engine::CustomEvent* ev) override;
+    // After a purchase or redemption the holdings are asked for again.
+    void refreshFigures() override;
     void btnTouched(engine::Widget* sender, engine::TouchPhase type);
 
     ZKScrollView* getList() const { return list_; }

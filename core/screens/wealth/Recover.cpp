@@ -146,6 +146,7 @@ void Recover::httpReceived(engine::CustomEvent* ev) {
         // Only the string "true" is an acceptance; any other value (a boolean too) a refusal.
         if (success->IsString() && std::string(success->GetString()) == "true") {
             ZKDATA::setTransFlag(true);
+            ZKDATA::noteMoneyMoved();
             message_.clear();
             main->showMsgBox(MSG_NOTICE, "已申请赎回", "预计7日内将会赎回至您的账户", "关闭", "取消", "");
         }
