@@ -82,6 +82,10 @@ bool Recharge::initZKLayer(const engine::Value& arg) {
     return true;
 }
 
+void Recharge::refreshFigures() {
+    if (!drawn_) sendFastHttp(userParams(PATH_GO_RECHARGE));
+}
+
 void Recharge::topLeftTouched() {
     screen::navigator()->popLayer(engine::Value::null(), true);
 }

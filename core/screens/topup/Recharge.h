@@ -23,9 +23,10 @@ class Recharge : public ZKLayer, public JQEditBoxDelegate {
     static Recharge* createZK(const engine::Value& arg) { return createScreen<Recharge>(arg); }
     ZKID getZKID() override { return ZKID_RECHARGE; }
     bool initZKLayer(const engine::Value& arg) override;
-    void layerLoadFinished() override {}
     void topLeftTouched() override;
     void httpReceived(engine::CustomEvent* ev) override;
+    // The cards answer dropped while the form was covered is asked for again: without it there is no form.
+    void refreshFigures() override;
     void editBoxEditingDidEnd(JQEditBox* box) override;
 
     // Builds the bound-card or new-card form, once.

@@ -48,12 +48,20 @@ bool RechargeResult::initZKLayer(const engine::Value& arg) {
         drawResult();
         return true;
     }
+    queryOrder();
+    return true;
+}
+
+void RechargeResult::queryOrder() {
     sendFastHttp({{kBaseUrlKey, PATH_QUERY_RECHARGE},
                   {"userName", ZKDATA::getUserNm()},
                   {"mobileNo", ZKDATA::getMobileNo()},
                   {"no_order", orderNo_},
                   {"dt_order", orderTime_}});
-    return true;
+}
+
+void RechargeResult::refreshFigures() {
+    if (!drawn_) queryOrder();
 }
 
 void RechargeResult::topLeftTouched() {

@@ -15,9 +15,10 @@ class RechargeResult : public ZKLayer {
     static RechargeResult* createZK(const engine::Value& arg) { return createScreen<RechargeResult>(arg); }
     ZKID getZKID() override { return ZKID_RECHARGE_RESULT; }
     bool initZKLayer(const engine::Value& arg) override;
-    void layerLoadFinished() override {}
     void topLeftTouched() override;
     void httpReceived(engine::CustomEvent* ev) override;
+    // The state of the order, when its answer was dropped while the page was covered.
+    void refreshFigures() override;
 
     // Builds the page from the members, once.
     void drawResult();
@@ -27,6 +28,7 @@ class RechargeResult : public ZKLayer {
     bool isDrawn() const { return drawn_; }
 
   private:
+    void queryOrder();
     bool drawRows();
     engine::Button* addRoundButton(engine::Button* button, float top, int tag);
 

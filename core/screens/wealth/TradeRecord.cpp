@@ -158,6 +158,11 @@ void TradeRecord::dlgTimeOptionCallback(int index) {
     requestToServer();
 }
 
+void TradeRecord::refreshFigures() {
+    initContent();
+    requestToServer();
+}
+
 void TradeRecord::initContent() {
     list_.restart();
 }

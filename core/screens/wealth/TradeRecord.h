@@ -26,6 +26,8 @@ class TradeRecord : public ZKLayer {
     ZKID getZKID() override { return ZKID_TRADE_RECORD; }
     bool initZKLayer(const engine::Value& arg) override;
     void httpReceived(engine::CustomEvent* ev) override;
+    // Covered before its page came, or back after money moved: the list starts again at its first page.
+    void refreshFigures() override;
 
     void onDrawTabText(int tab);
     void btnTouched(engine::Widget* sender, engine::TouchPhase type);
