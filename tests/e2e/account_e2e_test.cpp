@@ -4,7 +4,7 @@
 #include <string>
 
 #include "AppRun.h"
-#include "ServerProcess.h"
+#include "SuiteServer.h"
 #include "TestAccounts.h"
 #include "core/screens/account/RetrievePwd.h"
 #include "core/screens/account/SignPhone.h"
@@ -14,20 +14,12 @@ namespace {
 
 using e2e::AppRun;
 
-class AccountEndToEndTest : public ::testing::Test {
+class AccountEndToEndTest : public testing::ServiceSuite {
   protected:
-    static void SetUpTestSuite() {
-        server_ = testing::ServerProcess::start();
-        server_->exportForApp();
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-
     static std::string smsCode(const std::string& mobileNo, const std::string& busiType) {
         testing::ServiceClient client(*server_);
         return testing::latestSmsCode(client, mobileNo, busiType);
     }
-
-    static inline std::unique_ptr<testing::ServerProcess> server_;
 };
 
 TEST_F(AccountEndToEndTest, RegisterLogInRecoverAndLogInAgain) {

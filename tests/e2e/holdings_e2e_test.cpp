@@ -7,7 +7,7 @@
 #include <string>
 
 #include "AppRun.h"
-#include "ServerProcess.h"
+#include "SuiteServer.h"
 #include "TestAccounts.h"
 #include "core/app/BotBar.h"
 #include "core/screens/wealth/ExpMoney.h"
@@ -26,14 +26,11 @@ using e2e::AppRun;
 
 // Holdings bought through the service, followed, redeemed and matured in the app while the test moves
 // the service's business clock; experience money from registration and from a share code.
-class HoldingsEndToEndTest : public ::testing::Test {
+class HoldingsEndToEndTest : public testing::ServiceSuite {
   protected:
-    static void SetUpTestSuite() {
-        server_ = testing::ServerProcess::start();
-        server_->exportForApp();
-    }
-    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
+        ServiceSuite::SetUp();
+        if (HasFatalFailure()) return;
         testing::ServiceClient client(*server_);
         testing::fixBusinessClock(client, testing::localNoonToday());
     }
@@ -152,11 +149,8 @@ class HoldingsEndToEndTest : public ::testing::Test {
         }
     }
 
-    static std::unique_ptr<testing::ServerProcess> server_;
     static inline int users_ = 0;
 };
-
-std::unique_ptr<testing::ServerProcess> HoldingsEndToEndTest::server_;
 
 TEST_F(HoldingsEndToEndTest, AnEarlyRedemptionAfterThirtyOneDaysAgreesToTheCent) {
     AppRun app;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "AppRun.h"
-#include "ServerProcess.h"
+#include "SuiteServer.h"
 #include "TestAccounts.h"
 #include "core/screens/product/ZKHome.h"
 #include "core/screens/product/ZKPurchase.h"
@@ -22,14 +22,8 @@ using e2e::AppRun;
 
 // Buying through the app against the service: the products, the balance and the experience money are
 // the service's own.
-class PurchaseEndToEndTest : public ::testing::Test {
+class PurchaseEndToEndTest : public testing::ServiceSuite {
   protected:
-    static void SetUpTestSuite() {
-        server_ = testing::ServerProcess::start();
-        server_->exportForApp();
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-
     // A registered user (with the registration's experience money) whose identity is bound.
     static testing::TestUser newUser(testing::ServiceClient& client) {
         const int serial = ::getpid() % 10000 * 10 + ++users_;
@@ -89,7 +83,6 @@ class PurchaseEndToEndTest : public ::testing::Test {
         return screen;
     }
 
-    static inline std::unique_ptr<testing::ServerProcess> server_;
     static inline int users_ = 0;
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AppRun.h"
-#include "ServerProcess.h"
+#include "SuiteServer.h"
 #include "TestAccounts.h"
 #include "core/app/BotBar.h"
 #include "core/screens/gesture/MimaCheck.h"
@@ -30,14 +30,8 @@ using e2e::AppRun;
 constexpr const char* kPattern = "01258";
 
 // The settings screens of an app against one service for the suite; each test has users of its own.
-class SettingsEndToEndTest : public ::testing::Test {
+class SettingsEndToEndTest : public testing::ServiceSuite {
   protected:
-    static void SetUpTestSuite() {
-        server_ = testing::ServerProcess::start();
-        server_->exportForApp();
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-
     void TearDown() override {
         ZKDATA::setRealNm("");
         ZKDATA::setIdCardNo("");
@@ -91,8 +85,6 @@ class SettingsEndToEndTest : public ::testing::Test {
             path.push_back(pad->convertToWorldSpace(pad->getPointCentre(digit - '0')));
         ASSERT_TRUE(app.driver->drag(path, 1.0).ok());
     }
-
-    static inline std::unique_ptr<testing::ServerProcess> server_;
 
   private:
     static inline int numbers_ = 0;

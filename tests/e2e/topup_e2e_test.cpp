@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AppRun.h"
-#include "ServerProcess.h"
+#include "SuiteServer.h"
 #include "TestAccounts.h"
 #include "core/bridge/PaymentBridge.h"
 #include "core/screens/topup/Recharge.h"
@@ -22,14 +22,8 @@ using e2e::AppRun;
 using SheetResult = host::PaymentResultStrings;
 
 // Top-ups through the app, paid at the service's simulated provider as the payment sheet pays them.
-class TopupEndToEndTest : public ::testing::Test {
+class TopupEndToEndTest : public testing::ServiceSuite {
   protected:
-    static void SetUpTestSuite() {
-        server_ = testing::ServerProcess::start();
-        server_->exportForApp();
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-
     // A user with a verified identity and no card yet, logged in on the app.
     testing::TestUser logIn(AppRun& app) {
         testing::ServiceClient client(*server_);
@@ -78,7 +72,6 @@ class TopupEndToEndTest : public ::testing::Test {
         return host::payAtProvider(server_->webBase(), fields, outcome);
     }
 
-    static inline std::unique_ptr<testing::ServerProcess> server_;
     static inline int users_ = 0;
 };
 

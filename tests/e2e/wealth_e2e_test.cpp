@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AppRun.h"
-#include "ServerProcess.h"
+#include "SuiteServer.h"
 #include "TestAccounts.h"
 #include "core/app/BotBar.h"
 #include "core/screens/wealth/TradeRecord.h"
@@ -20,14 +20,8 @@ using e2e::AppRun;
 
 // A user the service knows, with a verified identity and a trade password, logged in on the app; the
 // overview, the trade records and their pages come from the service itself.
-class WealthEndToEndTest : public ::testing::Test {
+class WealthEndToEndTest : public testing::ServiceSuite {
   protected:
-    static void SetUpTestSuite() {
-        server_ = testing::ServerProcess::start();
-        server_->exportForApp();
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-
     testing::TestUser logIn(AppRun& app) {
         testing::ServiceClient client(*server_);
         const std::string mobileNo = std::to_string(13900000000LL + ::getpid() % 100000 * 10 + ++users_);
@@ -93,11 +87,8 @@ class WealthEndToEndTest : public ::testing::Test {
         });
     }
 
-    static std::unique_ptr<testing::ServerProcess> server_;
     static inline int users_ = 0;
 };
-
-std::unique_ptr<testing::ServerProcess> WealthEndToEndTest::server_;
 
 TEST_F(WealthEndToEndTest, TheOverviewShowsTheServicesFiguresAndTheRecordsListThePurchaseBeforeTheTopUp) {
     AppRun app;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AppRun.h"
-#include "ServerProcess.h"
+#include "SuiteServer.h"
 #include "TestAccounts.h"
 #include "core/screens/wealth/CashDraw.h"
 #include "core/screens/wealth/MyBalance.h"
@@ -23,14 +23,8 @@ using e2e::AppRun;
 
 // A user with a verified identity, a trade password and 500.00 topped up at the service's simulated
 // provider (which binds the card), logged in on the app.
-class WithdrawalEndToEndTest : public ::testing::Test {
+class WithdrawalEndToEndTest : public testing::ServiceSuite {
   protected:
-    static void SetUpTestSuite() {
-        server_ = testing::ServerProcess::start();
-        server_->exportForApp();
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-
     testing::TestUser logIn(AppRun& app) {
         testing::ServiceClient client(*server_);
         const int serial = ::getpid() % 10000 * 10 + ++users_;
@@ -68,7 +62,6 @@ class WithdrawalEndToEndTest : public ::testing::Test {
         return balance;
     }
 
-    static inline std::unique_ptr<testing::ServerProcess> server_;
     static inline int users_ = 0;
 };
 

@@ -8,7 +8,11 @@ namespace {
 class MoneyTest : public ServerFixture {
   protected:
     // Day counts (value dates, days left, maturities) hold whenever the test runs, midnight included.
-    void SetUp() override { fixBusinessClock(client(), localNoonToday()); }
+    void SetUp() override {
+        ServerFixture::SetUp();
+        if (HasFatalFailure()) return;
+        fixBusinessClock(client(), localNoonToday());
+    }
 
     // A user with an identity, a trade password and `balance` paid in through the provider.
     TestUser fundedUser(const std::string& balance) {

@@ -5,17 +5,14 @@
 #include <atomic>
 #include <memory>
 
-#include "ServerProcess.h"
+#include "SuiteServer.h"
 #include "TestAccounts.h"
 
 namespace tolvar::testing {
 
 // One service per test suite; tests use distinct mobile numbers, so they do not disturb each other.
-class ServerFixture : public ::testing::Test {
+class ServerFixture : public ServiceSuite {
   protected:
-    static void SetUpTestSuite() { server_ = ServerProcess::start(); }
-    static void TearDownTestSuite() { server_.reset(); }
-
     static ServerProcess& server() { return *server_; }
     ServiceClient& client() {
         if (!client_) client_ = std::make_unique<ServiceClient>(*server_);
@@ -28,7 +25,6 @@ class ServerFixture : public ::testing::Test {
     }
 
   private:
-    static inline std::unique_ptr<ServerProcess> server_;
     std::unique_ptr<ServiceClient> client_;
 };
 

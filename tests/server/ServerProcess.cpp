@@ -48,6 +48,11 @@ void runOrThrow(const std::string& command) {
 
 }  // namespace
 
+std::string builtServerBinary() {
+    const char* chosen = std::getenv("TOLVAR_SERVER_BINARY");
+    return chosen != nullptr && *chosen != '\0' ? chosen : TOLVAR_SERVER_BINARY;
+}
+
 std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
     std::unique_ptr<ServerProcess> server(new ServerProcess());
     char pattern[] = "/tmp/tolvar-server-test.XXXXXX";

@@ -13,13 +13,16 @@
 
 namespace tolvar::testing {
 
+std::string builtServerBinary();
+
 // A running tolvar-server on free loopback ports with its own data folder, certificate and signing
 // key, stopped (and its folder removed) when the object goes away. Usable by any test: the app's
 // end-to-end tests point TOLVAR_API_BASE, TOLVAR_WEB_BASE, TOLVAR_CA_FILE and TOLVAR_SIGNING_KEY at it.
 class ServerProcess {
   public:
     struct Options {
-        std::string binary = TOLVAR_SERVER_BINARY;
+        // TOLVAR_SERVER_BINARY from the environment, else the one this build made.
+        std::string binary = builtServerBinary();
         bool exposeCodes = true;
         std::string latestVersion = "1.2.0";
         std::string cpuList;  // e.g. "0-1": run the service on these CPUs only (through taskset)
