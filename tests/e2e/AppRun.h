@@ -15,6 +15,7 @@
 #include "core/bridge/testing/RecordingHost.h"
 #include "core/data/ZKDATA.h"
 #include "core/net/ServiceTransport.h"
+#include "core/net/ZKWaitor.h"
 #include "core/screens/account/Login.h"
 #include "core/widgets/JQEditBox.h"
 #include "engine/net/HttpClient.h"
@@ -81,6 +82,14 @@ class AppRun {
     bool untilScreen(ZKID id) {
         return until([&] { return main()->getCurLayerID() == id && !main()->isTransitioning(); });
     }
+    // Until the screen on display rests with no request out: a request of its own still out puts up
+    // the waiting spinner after a second, and the spinner takes the next tap.
+    bool untilIdle() {
+        return until([&] {
+            const ZKLayer* layer = main()->getCurLayer();
+            return !main()->isTransitioning() && layer != nullptr && layer->getRequestListener() == nullptr;
+        });
+    }
     bool untilText(const std::string& text) {
         return until([&] { return driver->hasText(text); });
     }
@@ -90,12 +99,24 @@ class AppRun {
         tap("关闭");
     }
 
+    // A person waits for the waiting spinner to go before tapping: it takes every touch. It comes up
+    // when one of the screen's requests is out longer than a second of frames, which a slow machine
+    // or an emulated processor can make of any request.
+    bool untilNoSpinner() {
+        return until([&] {
+            const ZKLayer* layer = main()->getCurLayer();
+            return layer == nullptr || layer->getWaitor() == nullptr || !layer->getWaitor()->isVisible();
+        });
+    }
+
     void tap(const std::string& text) {
         ASSERT_TRUE(untilText(text)) << "never shown: " << text;
+        ASSERT_TRUE(untilNoSpinner()) << "the waiting spinner stayed up";
         const Outcome tapped = driver->tapText(text);
         ASSERT_TRUE(tapped.ok()) << tapped.message();
     }
     void tapNode(const engine::Node& node) {
+        ASSERT_TRUE(untilNoSpinner()) << "the waiting spinner stayed up";
         const engine::Rect rect = testing_support::worldRect(node);
         const Outcome tapped = driver->tap({rect.midX(), rect.midY()});
         ASSERT_TRUE(tapped.ok()) << tapped.message();

@@ -71,6 +71,8 @@ TEST_F(WithdrawalEndToEndTest, AHundredWithdrawnFromFiveHundredLeavesThreeHundre
     MyBalance* balance = openBalance(app);
     ASSERT_NE(balance, nullptr);
     EXPECT_TRUE(app.until([balance] { return balance->getBalanceLabel()->getString() == "500.00"; }));
+    // The balance's answer asks for the card next, and the movements after it.
+    ASSERT_TRUE(app.untilIdle());
 
     app.tapNode(*balance->getWithdrawButton());
     ASSERT_TRUE(app.untilScreen(ZKID_CASH_DRAW));
