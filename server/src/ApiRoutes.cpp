@@ -58,9 +58,10 @@ std::string answerSignedRequest(const httplib::Request& request, httplib::Respon
             reply = refusedAuth(AuthFailure::Malformed);
         } else {
             auto db = context.connections().lease();
-            if (const auto failure =
-                    checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
-                                 ServerContext::kRequestWindowSeconds, context.replayGuard(), *db))
+            if (const auto failure = retryOnConflict([&] {
+                    return checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
+                                        ServerContext::kRequestWindowSeconds, context.replayGuard(), *db);
+                }))
                 reply = refusedAuth(*failure);
             else
                 reply = router.dispatch(request.path, *parsed, context, *db);

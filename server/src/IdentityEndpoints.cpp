@@ -18,14 +18,26 @@ Reply refuse(EndpointRequest& request, const Account& account, const std::string
     return Reply::status(status, message);
 }
 
+// Each query's statement ends before anything is written: on SQLite an open read keeps the snapshot
+// it started with, and a write from an outdated snapshot fails at once instead of waiting its turn.
+std::int64_t attemptsToday(EndpointRequest& request, const Account& account) {
+    auto attempts =
+        request.db.prepare("SELECT COUNT(*) FROM identity_attempts WHERE account_id = ? AND at > ?");
+    attempts.bindAll(account.id, request.now - 86400);
+    return attempts.step() ? attempts.integer(0) : 0;
+}
+
+bool isBoundToAnAccount(EndpointRequest& request, const std::string& idCardNo) {
+    auto holder = request.db.prepare("SELECT id FROM accounts WHERE id_card_no = ?");
+    holder.bind(1, idCardNo);
+    return holder.step();
+}
+
 Reply bindIdCard(EndpointRequest& request) {
     const Account account = requireAccount(request);
     if (account.hasIdentity()) return Reply::status("idcard_user_is_bind", "您已完成身份认证");
 
-    auto attempts =
-        request.db.prepare("SELECT COUNT(*) FROM identity_attempts WHERE account_id = ? AND at > ?");
-    attempts.bindAll(account.id, request.now - 86400);
-    if (attempts.step() && attempts.integer(0) >= kDailyIdentityAttempts)
+    if (attemptsToday(request, account) >= kDailyIdentityAttempts)
         return Reply::status("idcard_more_limit", "今日认证次数已用完，请明天再试");
 
     const std::string& name = request.param("relNm");
@@ -44,11 +56,10 @@ Reply bindIdCard(EndpointRequest& request) {
         return refuse(request, account, "idcard_is_minor", "未满18周岁不能进行投资理财");
 
     WriteTransaction transaction(request.db);
-    auto holder = request.db.prepare("SELECT id FROM accounts WHERE id_card_no = ?");
-    holder.bind(1, idCardNo);
-    if (holder.step()) {
+    if (isBoundToAnAccount(request, idCardNo)) {
+        Reply refusal = refuse(request, account, "idcard_is_bind", "该身份证已被其他账户绑定");
         transaction.commit();
-        return refuse(request, account, "idcard_is_bind", "该身份证已被其他账户绑定");
+        return refusal;
     }
     request.db
         .prepare("UPDATE accounts SET real_name = ?, id_card_no = ? WHERE id = ? AND id_card_no IS NULL")

@@ -26,7 +26,9 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
     const std::string message = std::string("postgresql ") + what + ": " +
                                 (primary ? primary : PQerrorMessage(connection)) +
                                 (state ? std::string(" (") + state + ")" : std::string());
-    if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0))
+    // Serialisation failure, deadlock, a lock not granted in time: the work may succeed when run again.
+    if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0 ||
+                  std::strcmp(state, "55P03") == 0))
         throw SerializationFailure(message);
     throw DatabaseError(message);
 }

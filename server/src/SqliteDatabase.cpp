@@ -5,6 +5,17 @@
 namespace tolvar::server {
 namespace {
 
+// Another connection holds the lock, or this one read from a snapshot that a commit has since
+// outdated: like a serialisation conflict, the work succeeds when run again from the start.
+bool isConflict(int result) {
+    return (result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED;
+}
+
+[[noreturn]] void fail(const std::string& what, int result, const std::string& reason) {
+    if (isConflict(result)) throw SerializationFailure(what + ": " + reason);
+    throw DatabaseError(what + ": " + reason);
+}
+
 // One writer mutex per database file in this process (a memory database has its own).
 std::shared_ptr<std::mutex> writerFor(const std::string& path) {
     static std::mutex registryMutex;
@@ -38,7 +49,7 @@ class SqliteDatabase::SqliteStatement final : public PreparedStatement {
         const int result = sqlite3_step(handle_);
         if (result == SQLITE_ROW) return true;
         if (result == SQLITE_DONE) return false;
-        throw DatabaseError(std::string("sqlite step: ") + sqlite3_errmsg(sqlite3_db_handle(handle_)));
+        fail("sqlite step", result, sqlite3_errmsg(sqlite3_db_handle(handle_)));
     }
 
     std::int64_t integer(int column) const override { return sqlite3_column_int64(handle_, column); }
@@ -89,9 +100,9 @@ Statement SqliteDatabase::prepare(const std::string& sql) {
     auto found = statements_.find(sql);
     if (found == statements_.end()) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
-            SQLITE_OK)
-            throw DatabaseError(std::string("sqlite prepare: ") + sqlite3_errmsg(handle_));
+        const int result =
+            sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+        if (result != SQLITE_OK) fail("sqlite prepare", result, sqlite3_errmsg(handle_));
         found = statements_.emplace(sql, std::make_unique<SqliteStatement>(statement, *writer_)).first;
     }
     found->second->reset();
@@ -100,10 +111,11 @@ Statement SqliteDatabase::prepare(const std::string& sql) {
 
 void SqliteDatabase::execScript(const std::string& sql) {
     char* message = nullptr;
-    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    const int result = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
         const std::string reason = message ? message : "unknown error";
         sqlite3_free(message);
-        throw DatabaseError("sqlite exec: " + reason);
+        fail("sqlite exec", result, reason);
     }
 }
 

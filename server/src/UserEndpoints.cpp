@@ -202,17 +202,23 @@ Reply getEmpInfo(EndpointRequest& request) {
     return reply;
 }
 
+// 0 when no adviser has the code. The query ends here, before the binding writes: on SQLite a read
+// left open keeps its snapshot, and a write from an outdated snapshot fails instead of waiting.
+std::int64_t adviserWithCode(Database& db, const std::string& serviceCode) {
+    auto adviser = db.prepare("SELECT id FROM advisers WHERE service_code = ?");
+    adviser.bind(1, serviceCode);
+    return adviser.step() ? adviser.integer(0) : 0;
+}
+
 Reply bindEmpInvite(EndpointRequest& request) {
     const Account account = requireAccount(request);
     Reply reply;
-    auto adviser = request.db.prepare("SELECT id FROM advisers WHERE service_code = ?");
-    adviser.bind(1, request.param("inviteCode"));
-    if (!adviser.step()) {
+    const std::int64_t adviserId = adviserWithCode(request.db, request.param("inviteCode"));
+    if (adviserId == 0) {
         reply.set("errorMsg", "服务码不存在，请向店员确认");
         reply.statusWord = "emp_unknown";
         return reply;
     }
-    const std::int64_t adviserId = adviser.integer(0);
     if (account.adviserId != 0 && account.adviserId != adviserId) {
         reply.set("errorMsg", "您已绑定理财顾问");
         reply.statusWord = "emp_already_bound";

@@ -1,4 +1,8 @@
+#include <atomic>
 #include <ctime>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "ServerFixture.h"
 #include "WireSigning.h"
@@ -85,6 +89,72 @@ TEST_F(HostileClientTest, DeeplyNestedBodiesAreRefusedWithoutHarm) {
         EXPECT_NE(server().log().find(c.logLine), std::string::npos);
         EXPECT_EQ(client().get({{"baseUrl", "/checkVersion.bl"}, {"platform", "2"}}).code, 101)
             << "the service is still up";
+    }
+}
+
+// Runs `work(i)` for i in [0, count) on `threads` threads.
+template <typename Work>
+void inParallel(int count, int threads, Work work) {
+    std::atomic<int> next{0};
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([&] {
+            for (int i = next++; i < count; i = next++)
+                work(i);
+        });
+    for (auto& thread : running)
+        thread.join();
+}
+
+// Sends one request per user, all released at the same moment; gives the answers' raw texts.
+std::vector<std::string> allAtOnce(const ServerProcess& server, const std::vector<TestUser>& users,
+                                   const std::function<ParamMap(const TestUser&, int)>& request) {
+    const int count = static_cast<int>(users.size());
+    std::vector<std::string> answers(users.size());
+    std::atomic<int> ready{0};
+    inParallel(count, count, [&](int i) {
+        ServiceClient own(server);
+        const ParamMap params = request(users[i], i);
+        ++ready;
+        while (ready.load() < count)
+            std::this_thread::yield();
+        answers[i] = own.get(params).raw;
+    });
+    return answers;
+}
+
+// Each binding writes its own account, so none has to wait for another's: all are bound.
+TEST_F(HostileClientTest, TwoHundredUsersBindAtOnce) {
+    std::vector<TestUser> users(200);
+    inParallel(200, 16, [&](int i) {
+        ServiceClient own(server());
+        users[i] = registerUser(own, freshMobile());
+    });
+    const struct {
+        const char* name;
+        std::function<ParamMap(const TestUser&, int)> request;
+        const char* accepted;
+    } bindings[] = {
+        {"identity",
+         [](const TestUser& user, int i) {
+             return ParamMap{{"baseUrl", "/user/idcard_binding.bl"},
+                             {"mobileNo", user.mobileNo},
+                             {"relNm", "并行"},
+                             {"idCardNo", idCardNumber("19850505", i)}};
+         },
+         "idcard_bind_success"},
+        {"service code",
+         [](const TestUser& user, int) {
+             return ParamMap{
+                 {"baseUrl", "/user/bindEmpInvite.bl"}, {"mobileNo", user.mobileNo}, {"inviteCode", "8801"}};
+         },
+         "\"errorMsg\":\"\""},
+    };
+    for (const auto& binding : bindings) {
+        SCOPED_TRACE(binding.name);
+        const auto answers = allAtOnce(server(), users, binding.request);
+        for (std::size_t i = 0; i < answers.size(); ++i)
+            EXPECT_NE(answers[i].find(binding.accepted), std::string::npos) << i << ": " << answers[i];
     }
 }
 
