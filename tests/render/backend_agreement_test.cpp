@@ -1,63 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "engine/render/FrameImage.h"
+#include "GoldenImage.h"
+#include "host/driver/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system temp directory, removed at the end.
-class TourFolder {
-  public:
-    TourFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tolvar-tours-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TourFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    TourFolder(const TourFolder&) = delete;
-    TourFolder& operator=(const TourFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::optional<engine::FrameImage> loadPng(const fs::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return std::nullopt;
-    engine::FrameImage image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
-                    static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
-    return image;
-}
-
 // The tour of the real app, once per backend; both stay for the whole suite.
 class BackendAgreementTest : public ::testing::TestWithParam<const char*> {
   protected:
     static void SetUpTestSuite() {
-        folders_ = new TourFolder[2];
+        folders_ = new testing_support::TempFolder[2];
         for (int i = 0; i < 2; ++i) {
             const std::string command = std::string("'") + TOLVAR_APP_BINARY + "' --renderer " +
                                         kRenderers[i] + " --tour '" + folders_[i].path().string() +
@@ -71,10 +31,10 @@ class BackendAgreementTest : public ::testing::TestWithParam<const char*> {
     }
 
     static constexpr const char* kRenderers[2] = {"cpu", "gl"};
-    static TourFolder* folders_;
+    static testing_support::TempFolder* folders_;
     static int exitCodes_[2];
 };
-TourFolder* BackendAgreementTest::folders_ = nullptr;
+testing_support::TempFolder* BackendAgreementTest::folders_ = nullptr;
 int BackendAgreementTest::exitCodes_[2] = {-1, -1};
 
 // The backends round and filter differently at edges, and the CPU compositor puts scaled pictures
@@ -83,8 +43,10 @@ TEST_P(BackendAgreementTest, BothBackendsDrawThePageAlike) {
     ASSERT_EQ(exitCodes_[0], 0) << "the tour failed with the cpu renderer";
     ASSERT_EQ(exitCodes_[1], 0) << "the tour failed with the gl renderer";
     const std::string page = std::string(GetParam()) + ".png";
-    const std::optional<engine::FrameImage> cpu = loadPng(folders_[0].path() / page);
-    const std::optional<engine::FrameImage> gl = loadPng(folders_[1].path() / page);
+    const std::optional<engine::FrameImage> cpu =
+        testing_support::loadPng((folders_[0].path() / page).string());
+    const std::optional<engine::FrameImage> gl =
+        testing_support::loadPng((folders_[1].path() / page).string());
     ASSERT_TRUE(cpu && gl) << "missing " << page;
     ASSERT_EQ(cpu->width, gl->width);
     ASSERT_EQ(cpu->height, gl->height);

@@ -10,7 +10,6 @@
 #include <optional>
 
 namespace testing_support {
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -33,13 +32,12 @@ std::optional<engine::FrameImage> loadPng(const std::string& path) {
     return image;
 }
 
-bool recording() {
+bool recordingGoldens() {
     const char* write = std::getenv(kWriteGoldenVariable);
     return write != nullptr && *write != '\0';
 }
 
-// The command that runs the current test with recording on.
-std::string recordCommand() {
+std::string recordGoldenCommand() {
     std::error_code ignored;
     const fs::path binary = fs::read_symlink("/proc/self/exe", ignored);
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -48,8 +46,6 @@ std::string recordCommand() {
         command += std::string(" --gtest_filter='") + test->test_suite_name() + "." + test->name() + "'";
     return command;
 }
-
-}  // namespace
 
 std::string goldenFolder() {
     return TOLVAR_GOLDEN_DIR;
@@ -75,10 +71,10 @@ Outcome matchesGolden(const engine::FrameImage& actual, const std::string& name,
     std::error_code ignored;
     fs::remove(actualFile, ignored);
     fs::remove(diffFile, ignored);
-    fs::create_directories(output, ignored);
+    fs::create_directories(actualFile.parent_path(), ignored);
     const std::optional<engine::FrameImage> expected = loadPng(reference.string());
-    if (recording()) {
-        fs::create_directories(folder, ignored);
+    if (recordingGoldens()) {
+        fs::create_directories(reference.parent_path(), ignored);
         if (!actual.savePng(reference.string()))
             return Outcome::failure("golden " + name + ": cannot write " + reference.string());
         return Outcome::success();
@@ -87,7 +83,7 @@ Outcome matchesGolden(const engine::FrameImage& actual, const std::string& name,
         actual.savePng(actualFile.string());
         return Outcome::failure("golden " + name + ": no reference " + reference.string() +
                                 " (this frame is in " + actualFile.string() +
-                                "); look at it, then write it with: " + recordCommand());
+                                "); look at it, then write it with: " + recordGoldenCommand());
     }
     if (expected->width != actual.width || expected->height != actual.height) {
         actual.savePng(actualFile.string());
@@ -113,7 +109,8 @@ Outcome matchesGolden(const engine::FrameImage& actual, const std::string& name,
     diff.savePng(diffFile.string());
     return Outcome::failure("golden " + name + ": " + std::to_string(differing) + " pixels differ from " +
                             reference.string() + "; see " + actualFile.string() + " and " +
-                            diffFile.string());
+                            diffFile.string() +
+                            "; if the change is intended, write it with: " + recordGoldenCommand());
 }
 
 }  // namespace testing_support
