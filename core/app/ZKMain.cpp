@@ -9,6 +9,7 @@
 #include "core/app/ZKLayer.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
+#include "core/widgets/JQEditBox.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Runner.h"
 #include "engine/base/Log.h"
@@ -33,6 +34,7 @@ ZKMain* ZKMain::create() {
 bool ZKMain::initZKMain() {
     if (!engine::Scene::init(engine::Runner::shared().getWindowSize())) return false;
     transitioning_ = false;
+    lockAsked_ = false;
     msgBox_ = nullptr;
     dlgBox_ = nullptr;
     listDlgBox_ = nullptr;
@@ -130,11 +132,9 @@ void ZKMain::updateLayer(ZKLayer* oldLayer, ZKLayer* newLayer, const engine::Val
             transitioning_ = true;
             newLayer->layerLoadStarted(arg);
             newLayer->setPosition(back ? -SCREEN_W : SCREEN_W, 0);
-            newLayer->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, {0, 0}),
-                                                         engine::Call::create([this, newLayer] {
-                                                             transitioning_ = false;
-                                                             newLayer->layerLoadFinished();
-                                                         })));
+            newLayer->runAction(
+                engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, {0, 0}),
+                                         engine::Call::create([this, newLayer] { slideEnded(newLayer); })));
         }
         updateBars(newLayer, arg, leftID, back);
     } else {
@@ -163,9 +163,27 @@ void ZKMain::update(float dt) {
     }
 }
 
+void ZKMain::slideEnded(ZKLayer* arrived) {
+    transitioning_ = false;
+    arrived->layerLoadFinished();
+    showAskedLock();
+}
+
 void ZKMain::updateMimaScreen(float) {
-    pushLayer(ZKID_MIMA_CHECK, engine::Value(static_cast<int>(getCurLayerID())), false);
     cancelTimer(kMimaTimerKey);
+    lockAsked_ = true;
+    showAskedLock();
+}
+
+void ZKMain::showAskedLock() {
+    // The screen arriving now may itself navigate on arrival; the lock then waits for that slide.
+    if (!lockAsked_ || transitioning_) return;
+    lockAsked_ = false;
+    // The splash leads to the check screen itself; a second one over it would be left on the stack.
+    if (getCurLayerID() == ZKID_MIMA_CHECK || getCurLayerID() == ZKID_SPLASH) return;
+    // The host's text-entry dialog lies above every screen: nothing may be typed behind the lock.
+    JQEditBox::closeOpenDialog();
+    pushLayer(ZKID_MIMA_CHECK, engine::Value(static_cast<int>(getCurLayerID())), false);
 }
 
 void ZKMain::scheduleMimaScreen(float delay) {

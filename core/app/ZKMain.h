@@ -59,7 +59,8 @@ class ZKMain : public engine::Scene {
 
     // Counts the SMS code countdown down.
     void update(float dt) override;
-    // Pushes the gesture check screen over the current one; scheduled once on return to the foreground.
+    // Asks for the gesture check screen over the current one; scheduled once on return to the
+    // foreground. A slide under way keeps the request until it has ended.
     void updateMimaScreen(float dt);
     // Runs updateMimaScreen once, `delay` seconds from now.
     void scheduleMimaScreen(float delay);
@@ -98,6 +99,10 @@ class ZKMain : public engine::Scene {
     void updateBars(ZKLayer* newLayer, const engine::Value& arg, ZKID leftID, bool back);
     // The screen `id` or null; a null is logged, and the caller then leaves the current screen in place.
     ZKLayer* makeLayer(ZKID id, const engine::Value& arg);
+    // The end of a slide: the arrived screen's hooks, then a check screen asked for meanwhile.
+    void slideEnded(ZKLayer* arrived);
+    // Pushes the check screen asked for, unless a slide runs or the check screen is already on display.
+    void showAskedLock();
 
     ZKMsgBox* msgBox_ = nullptr;
     ZKDlgBox* dlgBox_ = nullptr;
@@ -112,6 +117,8 @@ class ZKMain : public engine::Scene {
     ZKLayer* curLayer_ = nullptr;
     std::vector<engine::Retained<ZKLayer>> stack_;
     bool transitioning_ = false;
+    // A return to the foreground asked for the check screen and it has not come yet.
+    bool lockAsked_ = false;
     LayerFactory layerFactory_ = __createZKLayer;
 };
 

@@ -230,6 +230,10 @@ void JQEditBox::clearEditBox() {
     impl_->clearEditBox();
 }
 
+void JQEditBox::closeOpenDialog() {
+    JQEditBoxImpl::closeOpenDialog();
+}
+
 std::string JQEditBox::getDisplayedText() const {
     return impl_->getTextLabel()->getString();
 }

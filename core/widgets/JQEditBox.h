@@ -115,6 +115,8 @@ class JQEditBox : public engine::Widget {
     void closeKeyboard(int mode);
     // Asks the host to empty the text of its open dialog.
     void clearEditBox();
+    // Closes the host's dialog for whichever field opened it, if one is open.
+    static void closeOpenDialog();
 
     // What the field shows.
     std::string getDisplayedText() const;

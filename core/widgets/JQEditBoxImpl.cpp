@@ -234,6 +234,10 @@ bool JQEditBoxImpl::ownsDialog() const {
     return dialogCallbacks().context == this;
 }
 
+void JQEditBoxImpl::closeOpenDialog() {
+    if (JQEditBoxImpl* owner = dialogCallbacks().context) owner->closeKeyboard(0);
+}
+
 void JQEditBoxImpl::onTextConfirmed(const std::string& text) {
     const engine::Retained<JQEditBox> keep(field_);
     field_->setText(text);

@@ -52,6 +52,8 @@ class JQEditBoxImpl {
     void clearEditBox();
     // True while this field's dialog is the one the host answers to.
     bool ownsDialog() const;
+    // Closes the dialog through the field that opened it, if any did.
+    static void closeOpenDialog();
 
     // The request the host gets for this field: its committed text and where it is on screen now.
     EditTextDialogRequest dialogRequest() const;

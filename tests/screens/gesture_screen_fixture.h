@@ -54,8 +54,8 @@ class GestureTest : public screen_testing::ScreenTest {
         app_testing::forgetUser();
     }
 
-    // Boots on the shared data folder and waits past the splash screen.
-    void boot() {
+    // Boots on the shared data folder and waits `seconds`, past the splash screen unless told less.
+    void boot(double seconds = 2.5) {
         const auto booted = bootApp({1080, 1920}, folder.path().string());
         ASSERT_TRUE(booted.ok()) << booted.message();
         main->setLayerFactory([this](ZKID id, const engine::Value& arg) -> ZKLayer* {
@@ -63,12 +63,12 @@ class GestureTest : public screen_testing::ScreenTest {
             if (id == ZKID_HOME || id == ZKID_LOGIN || id == ZKID_MINE) return StandInScreen::create(id, arg);
             return __createZKLayer(id, arg);
         });
-        driver->pump(2.5);
+        driver->pump(seconds);
     }
 
     // Ends the app as a phone would kill it and starts it again on the same data folder; nothing of
     // the user stays in memory.
-    void restart() {
+    void restart(double seconds = 2.5) {
         const auto finished = driver->finish();
         ASSERT_TRUE(finished.ok()) << finished.message();
         ZKManager::destroyInstance();
@@ -76,7 +76,7 @@ class GestureTest : public screen_testing::ScreenTest {
         app_testing::forgetUser();
         ZKDATA::setUserNm("");
         opened.clear();
-        boot();
+        boot(seconds);
     }
 
     // A signed-in user as the login leaves it, saved to disk; with `pattern` the lock is on with the

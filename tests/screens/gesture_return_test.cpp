@@ -1,0 +1,247 @@
+#include <functional>
+#include <string>
+
+#include "core/app/BotBar.h"
+#include "core/screens/info/ServiceCode.h"
+#include "core/screens/topup/Recharge.h"
+#include "core/screens/wealth/CashDraw.h"
+#include "host/driver/SceneSearch.h"
+#include "tests/screens/gesture_screen_fixture.h"
+
+namespace tolvar::gesture_testing {
+namespace {
+
+using app_testing::signedAnswer;
+
+constexpr const char* kPattern = "01258";
+
+// Signed in with the lock on, on the real screens of every area over a stand-in home; whatever the
+// user has under way when the app goes away, the check screen must be on display once the app is back.
+class LockOnReturnTest : public GestureTest {
+  protected:
+    void SetUp() override {
+        GestureTest::SetUp();
+        boot();
+        signIn(kPattern);
+        ZKDATA::setIdCardNo("110101199001011237");
+        ZKDATA::setHasTradePw("Y");
+        ZKDATA::setBindBankCard("Y");
+    }
+
+    void TearDown() override {
+        ZKDATA::setIdCardNo("");
+        ZKDATA::setHasTradePw("N");
+        ZKDATA::setBindBankCard("N");
+        GestureTest::TearDown();
+    }
+
+    void tap(const std::string& text) {
+        const auto tapped = driver->tapText(text);
+        ASSERT_TRUE(tapped.ok()) << tapped.message();
+        driver->pumpFrames(1);
+    }
+    void tapNode(const engine::Node& node) {
+        const engine::Rect rect = testing_support::worldRect(node);
+        const auto tapped = driver->tap({rect.midX(), rect.midY()});
+        ASSERT_TRUE(tapped.ok()) << tapped.message();
+        driver->pumpFrames(1);
+    }
+    void fill(const engine::Node& field, const std::string& text) {
+        tapNode(field);
+        const auto typed = driver->typeText(text);
+        ASSERT_TRUE(typed.ok()) << typed.message();
+    }
+    void answer(const std::string& path, const std::string& body) {
+        const auto answered = driver->answer(path, 200, signedAnswer(body));
+        ASSERT_TRUE(answered.ok()) << answered.message();
+        driver->pumpFrames(2);
+    }
+    void push(ZKID id) {
+        main->pushLayer(id, engine::Value::null(), false);
+        driver->pump(0.3);
+        ASSERT_EQ(main->getCurLayerID(), id);
+    }
+    void openMoreTab() {
+        tapNode(*main->getBotBar()->getTabButton(2));
+        driver->pump(0.3);
+        ASSERT_EQ(main->getCurLayerID(), ZKID_MORE);
+    }
+
+    // The check screen is the one on display, at rest, over the screen the user was on, and nothing
+    // under it takes a touch or a typed text.
+    void expectLockedOver(ZKID under) {
+        ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+        EXPECT_FALSE(main->isTransitioning());
+        EXPECT_EQ(main->getCurLayer()->getPosition(), engine::Vec2(0, 0));
+        EXPECT_TRUE(driver->hasText("欢迎您，138****5678"));
+        ASSERT_FALSE(main->getLayerStack().empty());
+        EXPECT_EQ(main->getLayerStack().back()->getZKID(), under);
+        for (const auto& covered : main->getLayerStack())
+            EXPECT_NE(covered->getZKID(), ZKID_MIMA_CHECK) << "one check screen";
+        EXPECT_EQ(host->openTextDialog(), nullptr) << "nothing can be typed behind the lock";
+    }
+
+    // The right pattern leads back to the screen the user was on.
+    void unlockTo(ZKID under) {
+        const auto drawn = drawOnCheck(kPattern);
+        ASSERT_TRUE(drawn.ok()) << drawn.message();
+        driver->pump(0.3);
+        EXPECT_EQ(main->getCurLayerID(), under);
+    }
+
+    // Requests the covered screens no longer wait for.
+    void dropPending() {
+        while (!driver->requests().empty())
+            ASSERT_TRUE(driver->fail(driver->requests().front().url, "gone").ok());
+        driver->pumpFrames(2);
+    }
+
+    // The withdrawal form filled in, up to its trade-password popup.
+    void openWithdrawalPopup() {
+        push(ZKID_CASH_DRAW);
+        answer(
+            "/money/go_withdrawals.bl",
+            R"({"errorMsg":"","cardNo":"6222020200112233445","cardName":"工商银行","avlAmt":"500.00",)"
+            R"("provinceNm":"","cityNm":"","hasOpenBankInfo":"N","cardOpenBandName":"","wdCounterFee":"1.00",)"
+            R"("bankCode":"01020000","allProvince":[{"name":"广东省","code":"440000"}]})");
+        auto* form = dynamic_cast<CashDraw*>(main->getCurLayer());
+        ASSERT_NE(form, nullptr);
+        tapNode(*form->getPlaceButton(CashDraw::kTagProvince));
+        tap("广东省");
+        answer("/money/query_city.bl", R"({"errorMsg":"","cityList":[{"name":"深圳市","code":"440300"}]})");
+        driver->pump(0.3);
+        tapNode(*form->getPlaceButton(CashDraw::kTagCity));
+        tap("深圳市");
+        fill(*form->getAmountBox(), "100");
+        fill(*form->getBranchBox(), "深圳南山支行");
+        tap("下一步");
+        ASSERT_NE(main->getTPPopup(), nullptr);
+        ASSERT_NE(host->openTextDialog(), nullptr) << "the popup's keyboard is up";
+    }
+
+    // The top-up form of a bound card with the order handed to the payment sheet.
+    void openPaymentSheet() {
+        push(ZKID_RECHARGE);
+        answer("/money/go_recharge.bl",
+               R"({"cardNo":"6222021234567890123","userRealName":"王小明","bankNm":"工商银行",)"
+               R"("bindBankCardYn":"Y","bankCode":"01020000"})");
+        answer("/money/query_card.bl", R"({"bankNm":"工商银行","bankCode":"01020000","limitAmtDay":5})");
+        auto* form = dynamic_cast<Recharge*>(main->getCurLayer());
+        ASSERT_NE(form, nullptr);
+        fill(*form->getAmountField(), "100");
+        tapNode(*form->getRechargeButton());
+        std::string order = R"({"llPayPaymentInfo":{)";
+        for (const char* key :
+             {"no_order", "oid_partner", "busi_partner", "sign_type", "notify_url", "acct_name", "name_goods",
+              "card_no", "money_order", "info_order", "risk_item", "sign", "valid_order", "id_type",
+              "user_id", "dt_order", "id_no"})
+            order += std::string(order.back() == '{' ? "" : ",") + "\"" + key + "\":\"v\"";
+        answer("/money/recharge.bl", order + "}}");
+        ASSERT_EQ(host->paymentOrders().size(), 1u);
+    }
+};
+
+TEST_F(LockOnReturnTest, TheCheckScreenComesOverWhateverIsUnderWay) {
+    struct Case {
+        const char* what;
+        ZKID under;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"a screen still sliding in", ZKID_ABOUT_US,
+         [&] {
+             openMoreTab();
+             tap("关于我们");
+         }},
+        {"a message box", ZKID_MORE,
+         [&] {
+             openMoreTab();
+             tap("退出当前账户");
+             ASSERT_NE(main->getMsgBox(), nullptr);
+         }},
+        {"the password box with its text-entry dialog", ZKID_MANAGE_PWD,
+         [&] {
+             push(ZKID_MANAGE_PWD);
+             tap("修改手势密码");
+             ASSERT_NE(main->getMsgBox(), nullptr);
+             tapNode(*main->getMsgBox()->getPwdField());
+             ASSERT_NE(host->openTextDialog(), nullptr);
+         }},
+        {"an option dialog", ZKID_TRADE_RECORD,
+         [&] {
+             push(ZKID_TRADE_RECORD);
+             answer("/user/tradeList.bl", "[]");
+             tap("全部操作");
+             ASSERT_NE(main->getDlgBox(), nullptr);
+         }},
+        {"the text-entry dialog of a screen's field", ZKID_SERVICE_CODE,
+         [&] {
+             push(ZKID_SERVICE_CODE);
+             tapNode(*dynamic_cast<ServiceCode*>(main->getCurLayer())->getCodeField());
+             ASSERT_NE(host->openTextDialog(), nullptr);
+         }},
+        {"the trade-password popup", ZKID_CASH_DRAW, [&] { openWithdrawalPopup(); }},
+        {"the payment sheet", ZKID_RECHARGE, [&] { openPaymentSheet(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->showLayer(ZKID_HOME, engine::Value::null(), true);
+        driver->pump(0.3);
+        ASSERT_EQ(main->getCurLayerID(), ZKID_HOME);
+        c.open();
+        if (HasFatalFailure()) return;
+        awayAndBack();
+        expectLockedOver(c.under);
+        unlockTo(c.under);
+        dropPending();
+        main->removeMsgBox();
+        main->removeDlgBox();
+        main->removeTPPopup();
+        driver->pumpFrames(1);
+    }
+}
+
+TEST_F(LockOnReturnTest, TwoQuickTripsDuringASlideBringOneCheckScreen) {
+    openMoreTab();
+    tap("关于我们");
+    driver->background();
+    driver->foreground();
+    driver->pumpFrames(2);
+    driver->background();
+    driver->foreground();
+    driver->pump(0.6);
+    expectLockedOver(ZKID_ABOUT_US);
+    unlockTo(ZKID_ABOUT_US);
+    dropPending();
+}
+
+TEST_F(LockOnReturnTest, ATripWhileTheCheckScreenSlidesAwayAsksAgain) {
+    awayAndBack();
+    expectLockedOver(ZKID_HOME);
+    const auto drawn = drawOnCheck(kPattern);
+    ASSERT_TRUE(drawn.ok()) << drawn.message();
+    ASSERT_TRUE(main->isTransitioning());
+    driver->background();
+    driver->foreground();
+    driver->pump(0.6);
+    expectLockedOver(ZKID_HOME);
+    unlockTo(ZKID_HOME);
+}
+
+TEST_F(LockOnReturnTest, AReturnDuringTheSplashBringsOnlyTheSplashsOwnCheckScreen) {
+    restart(1.0);
+    ASSERT_EQ(main->getCurLayerID(), ZKID_SPLASH);
+    driver->background();
+    driver->foreground();
+    driver->pump(1.5);
+    ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+    EXPECT_TRUE(main->getLayerStack().empty()) << "the splash hands over to one check screen";
+    const auto drawn = drawOnCheck(kPattern);
+    ASSERT_TRUE(drawn.ok()) << drawn.message();
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_TRUE(main->getLayerStack().empty());
+}
+
+}  // namespace
+}  // namespace tolvar::gesture_testing
