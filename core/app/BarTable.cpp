@@ -30,18 +30,15 @@ bool isBindPhoneStep(ZKID id) {
 
 }  // namespace
 
-BarConfig barConfigFor(ZKID id, const engine::Value& arg, ZKID leftID, bool loggedIn) {
+BarConfig barConfigFor(ZKID id, const std::string& ownTitle, ZKID leftID, bool loggedIn) {
     switch (id) {
         case ZKID_SPLASH:
         case ZKID_MIMA_CHECK:
             return keep();
         case ZKID_MIMA_SET:
             return backTitled("手势密码设置");
-        case ZKID_WEB: {
-            const auto& page = arg.asIntKeyMap();
-            const auto title = page.find(11);
-            return backTitled(title == page.end() ? std::string() : title->second.asString());
-        }
+        case ZKID_WEB:
+            return backTitled(ownTitle);
         case ZKID_SIGN_PHONE:
             return top(ZKTOP_LEFT_RIGHT, "取消", "注册", "登录");
         case ZKID_SIGN_FIRST:

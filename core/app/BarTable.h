@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/app/ZKID.h"
-#include "engine/base/Value.h"
 
 namespace tolvar {
 
@@ -21,7 +20,8 @@ struct BarConfig {
     static constexpr int kNoTab = -1;
 };
 
-// The bars of screen `id` shown with `arg`, arriving from screen `leftID`.
-BarConfig barConfigFor(ZKID id, const engine::Value& arg, ZKID leftID, bool loggedIn);
+// The bars of screen `id` whose own title is `ownTitle` (ZKLayer::getOwnTitle), arriving from screen
+// `leftID`.
+BarConfig barConfigFor(ZKID id, const std::string& ownTitle, ZKID leftID, bool loggedIn);
 
 }  // namespace tolvar

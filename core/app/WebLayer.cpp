@@ -11,6 +11,8 @@ bool WebLayer::initZKLayer(const engine::Value& arg) {
     const auto& page = arg.asIntKeyMap();
     const auto address = page.find(kArgAddress);
     pageAddress_ = address == page.end() ? std::string() : address->second.asString();
+    const auto title = page.find(kArgTitle);
+    title_ = title == page.end() ? std::string() : title->second.asString();
     webView_ = nullptr;
     return true;
 }

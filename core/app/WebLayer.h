@@ -22,12 +22,14 @@ class WebLayer : public ZKLayer {
     bool initZKLayer(const engine::Value& arg) override;
     void layerLoadFinished() override;
     void layerUnloadFinished() override;
+    std::string getOwnTitle() const override { return title_; }
 
     const std::string& getPageAddress() const { return pageAddress_; }
     engine::WebView* getWebView() const { return webView_; }
 
   private:
     std::string pageAddress_;
+    std::string title_;
     engine::WebView* webView_ = nullptr;  // a child while set
 };
 

@@ -4,6 +4,7 @@
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/data/ZKDATA.h"
+#include "engine/action/Call.h"
 #include "engine/event/EventDispatcher.h"
 
 namespace tolvar {
@@ -78,6 +79,22 @@ void ZKLayer::layerBackPressed() {
         main->removeTPPopup();
     } else {
         main->popLayer(engine::Value::null(), true);
+    }
+}
+
+void ZKLayer::showWhenUncovered(std::function<void()> task) {
+    uncoveredTasks_.push_back(std::move(task));
+    runAction(engine::Call::create([this] { runUncoveredTasks(); }));
+}
+
+void ZKLayer::runUncoveredTasks() {
+    ZKMain* main = navigator();
+    if (main == nullptr) return;
+    // A task may navigate, which ends the screen's turn on display; the rest wait for the next one.
+    while (!uncoveredTasks_.empty() && main->getCurLayer() == this && !main->isTransitioning()) {
+        const std::function<void()> task = std::move(uncoveredTasks_.front());
+        uncoveredTasks_.erase(uncoveredTasks_.begin());
+        task();
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/app/ZKID.h"
 #include "core/net/RequestSigning.h"
@@ -28,6 +31,9 @@ class ZKLayer : public engine::Layer {
     // Closes the navigator's topmost popup, else leaves the screen.
     virtual void layerBackPressed();
     virtual bool initZKLayer(const engine::Value& arg);
+    // The top bar's title a screen carries itself, for screens whose title their caller chose; read
+    // each time the screen arrives, also when a pop reveals it without an argument.
+    virtual std::string getOwnTitle() const { return ""; }
     // Ends the running request; overrides call it first and then read the event's body.
     virtual void httpReceived(engine::CustomEvent* ev);
     // Once the screen has entered again after money moved elsewhere, or after its request was dropped
@@ -41,6 +47,13 @@ class ZKLayer : public engine::Layer {
     void sendSlowHttp(const ParamMap& params);
     void waitorDraw();
     void waitorShow();
+
+    // Runs `task` at the next frame when this screen is then the one on display at rest; otherwise it
+    // waits until a slide brings the screen back, so what a covered screen has to show is seen.
+    void showWhenUncovered(std::function<void()> task);
+    // What showWhenUncovered kept, run now if the screen is on display at rest; the navigator calls
+    // it when a slide has ended.
+    void runUncoveredTasks();
 
     // True from layerLoadStarted until layerUnloadStarted.
     bool isActive() const { return active_; }
@@ -75,6 +88,7 @@ class ZKLayer : public engine::Layer {
     ZKWaitor* waitor_ = nullptr;                              // a child while set
     bool active_ = false;
     float waitorDelay_ = 1.0f;
+    std::vector<std::function<void()>> uncoveredTasks_;
 
   private:
     // The money moves the screen's figures are from, and whether covering it dropped its request.

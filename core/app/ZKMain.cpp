@@ -136,15 +136,16 @@ void ZKMain::updateLayer(ZKLayer* oldLayer, ZKLayer* newLayer, const engine::Val
                 engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, {0, 0}),
                                          engine::Call::create([this, newLayer] { slideEnded(newLayer); })));
         }
-        updateBars(newLayer, arg, leftID, back);
+        updateBars(newLayer, leftID, back);
     } else {
         botBar_->setVisible(false);
         botBar_->setEnabled(false);
     }
 }
 
-void ZKMain::updateBars(ZKLayer* newLayer, const engine::Value& arg, ZKID leftID, bool back) {
-    const BarConfig config = barConfigFor(newLayer->getZKID(), arg, leftID, ZKDATA::isLoginUser());
+void ZKMain::updateBars(ZKLayer* newLayer, ZKID leftID, bool back) {
+    const BarConfig config =
+        barConfigFor(newLayer->getZKID(), newLayer->getOwnTitle(), leftID, ZKDATA::isLoginUser());
     if (config.updateTop) topBar_->updateTop(config.layout, config.left, config.title, config.right, back);
     if (config.tab != BarConfig::kNoTab) {
         botBar_->setCurBtn(config.tab);
@@ -167,6 +168,7 @@ void ZKMain::slideEnded(ZKLayer* arrived) {
     transitioning_ = false;
     arrived->layerLoadFinished();
     showAskedLock();
+    arrived->runUncoveredTasks();
 }
 
 void ZKMain::updateMimaScreen(float) {

@@ -96,7 +96,7 @@ class ZKMain : public engine::Scene {
     // The screen change: slides `oldLayer` out and `newLayer` in, runs their hooks, configures the bars.
     void updateLayer(ZKLayer* oldLayer, ZKLayer* newLayer, const engine::Value& arg, bool back);
     // The per-screen bar table, for `newLayer` arriving from the screen `leftID`.
-    void updateBars(ZKLayer* newLayer, const engine::Value& arg, ZKID leftID, bool back);
+    void updateBars(ZKLayer* newLayer, ZKID leftID, bool back);
     // The screen `id` or null; a null is logged, and the caller then leaves the current screen in place.
     ZKLayer* makeLayer(ZKID id, const engine::Value& arg);
     // The end of a slide: the arrived screen's hooks, then a check screen asked for meanwhile.

@@ -228,6 +228,23 @@ TEST_F(LockOnReturnTest, ATripWhileTheCheckScreenSlidesAwayAsksAgain) {
     unlockTo(ZKID_HOME);
 }
 
+TEST_F(LockOnReturnTest, AWebPageKeepsItsTitleWhenTheLockIsLifted) {
+    host->setVersion("1.0.0");
+    openMoreTab();
+    tap("关于我们");
+    driver->pump(0.3);
+    answer("/checkVersion.bl", R"({"statusCode":"version","latestVersion":"1.0.0","downLink":""})");
+    tap("常见问题");
+    driver->pump(0.3);
+    ASSERT_EQ(main->getCurLayerID(), ZKID_WEB);
+    ASSERT_TRUE(driver->hasText("常见问题"));
+    awayAndBack();
+    expectLockedOver(ZKID_WEB);
+    unlockTo(ZKID_WEB);
+    EXPECT_TRUE(driver->hasText("常见问题")) << testing::PrintToString(driver->visibleTexts());
+    dropPending();
+}
+
 TEST_F(LockOnReturnTest, AReturnDuringTheSplashBringsOnlyTheSplashsOwnCheckScreen) {
     restart(1.0);
     ASSERT_EQ(main->getCurLayerID(), ZKID_SPLASH);

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/data/GestureDigest.h"
 #include "core/screens/topup/Recharge.h"
 #include "core/widgets/JQEditBox.h"
 #include "engine/event/EventDispatcher.h"
+#include "tests/screens/gesture_screen_fixture.h"
 #include "tests/screens/topup_fixture.h"
 
 namespace tolvar::topup_testing {
@@ -286,6 +288,60 @@ TEST_F(RechargeTest, ResultsOfOtherOrdersOrBrokenResultsChangeNothingForThisOrde
     tap("确认");
     orderWith(orderAnswer("TV20261224101600654321"));
     EXPECT_EQ(host->paymentOrders().size(), 2u);
+}
+
+TEST_F(RechargeTest, AResultThatArrivesWhileTheScreenIsCoveredIsShownOnceItIsUncovered) {
+    constexpr const char* kPattern = "01258";
+    const std::array<std::string, 7> paid = {"Y",        kOrderNo, "100.00", "SUCCESS", "20261224101500",
+                                             "交易成功", "B1"};
+    const std::array<std::string, 7> refused = {"N",        kOrderNo, "100.00", "FAILURE", "20261224101500",
+                                                "余额不足", ""};
+    struct Case {
+        const char* what;
+        std::array<std::string, 7> result;
+        bool whileUnlocking;  // the result comes as the check screen slides away, else behind it
+        ZKID shownOn;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"paid behind the lock", paid, false, ZKID_RECHARGE_RESULT, ""},
+        {"refused behind the lock", refused, false, ZKID_RECHARGE, "余额不足"},
+        {"paid as the lock slides away", paid, true, ZKID_RECHARGE_RESULT, ""},
+    };
+    ZKDATA::setMimaOn(true);
+    ZKDATA::setMimaStr(makeGestureDigest(kPattern, 1));
+    ZKDATA::saveUserInfo();
+    const auto unlock = [&] {
+        const auto drawn = driver->drag(gesture_testing::padPath(gesture_testing::kCheckPadOrigin,
+                                                                 gesture_testing::kCheckPadSide, kPattern),
+                                        1.0);
+        ASSERT_TRUE(drawn.ok()) << drawn.message();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->showLayer(ZKID_HOME, engine::Value::null(), true);
+        settle();
+        openBound();
+        orderWith(orderAnswer(kOrderNo));
+        // The sheet is up; the app goes away and comes back under the gesture lock.
+        driver->background();
+        driver->foreground();
+        driver->pump(0.5);
+        ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+        opened.clear();
+        if (c.whileUnlocking) unlock();
+        sheetEnds(c.result);
+        if (!c.whileUnlocking) {
+            settle();
+            EXPECT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK) << "the result does not lift the lock";
+            unlock();
+        }
+        settle();
+        settle();
+        EXPECT_EQ(main->getCurLayerID(), c.shownOn);
+        EXPECT_EQ(msgBoxText(), c.message);
+        main->removeMsgBox();
+    }
 }
 
 TEST_F(RechargeTest, LeavingTheScreenTakesItsPaymentListenerAlong) {

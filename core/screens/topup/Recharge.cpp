@@ -18,7 +18,6 @@
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/ZKMsgBox.h"
 #include "core/widgets/ZKTextBtn.h"
-#include "engine/action/Call.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 
@@ -316,11 +315,11 @@ void Recharge::lianlianReceived(engine::CustomEvent* event) {
         return;
     }
     dropPaymentListener();
-    if (!isActive()) return;
+    // Covered by the gesture lock or another screen, the result waits until the user sees this one.
     if (!paid) {
         engine::logLine("Recharge Failed!!!");
-        runAction(engine::Call::create(
-            [retMsg] { screen::navigator()->showMsgBox(MSG_NOTICE, "提示", retMsg, "确认", "取消", ""); }));
+        showWhenUncovered(
+            [retMsg] { screen::navigator()->showMsgBox(MSG_NOTICE, "提示", retMsg, "确认", "取消", ""); });
         return;
     }
     const engine::IntValueMap paidOrder = {{1, engine::Value(noOrder)},
@@ -328,10 +327,10 @@ void Recharge::lianlianReceived(engine::CustomEvent* event) {
                                            {3, engine::Value(resultPay)},
                                            {4, engine::Value(dtOrder)},
                                            {5, engine::Value(oidPaybill)}};
-    runAction(engine::Call::create([paidOrder] {
+    showWhenUncovered([paidOrder] {
         engine::logLine("Recharge Succeed, go to RechargeResult!!!");
         screen::navigator()->replaceLayer(ZKID_RECHARGE_RESULT, paidOrder, false);
-    }));
+    });
 }
 
 void Recharge::dropPaymentListener() {

@@ -73,11 +73,9 @@ engine::Value webArgument(const std::string& address, const std::string& title) 
 
 TEST(BarTable, EveryScreenGetsItsBars) {
     ASSERT_EQ(std::size(kBarRows), static_cast<std::size_t>(kLastZKID)) << "one row per screen";
-    const engine::Value web = webArgument("http://127.0.0.1:8080/agreement/questions.html", "帮助");
     for (const BarRow& row : kBarRows) {
         SCOPED_TRACE("screen " + std::to_string(row.id));
-        const BarConfig got =
-            barConfigFor(row.id, row.id == ZKID_WEB ? web : engine::Value(), ZKID_HOME, false);
+        const BarConfig got = barConfigFor(row.id, row.id == ZKID_WEB ? "帮助" : "", ZKID_HOME, false);
         EXPECT_EQ(got.updateTop, row.updateTop);
         if (row.updateTop) {
             EXPECT_EQ(got.layout, row.layout);
@@ -90,7 +88,7 @@ TEST(BarTable, EveryScreenGetsItsBars) {
 }
 
 TEST(BarTable, HomeOfALoggedInUserHasNoLeftButton) {
-    const BarConfig in = barConfigFor(ZKID_HOME, engine::Value(), ZKID_LOGIN, true);
+    const BarConfig in = barConfigFor(ZKID_HOME, "", ZKID_LOGIN, true);
     EXPECT_EQ(in.layout, ZKTOP_TITLE_RIGHT);
     EXPECT_EQ(in.left, "");
     EXPECT_EQ(in.title, "Tolvar");
@@ -101,13 +99,13 @@ TEST(BarTable, HomeOfALoggedInUserHasNoLeftButton) {
 TEST(BarTable, MovingBetweenTheTwoPhoneBindingStepsKeepsTheTitle) {
     for (ZKID from : {ZKID_BIND_PHONE, ZKID_BIND_PHONE_N}) {
         for (ZKID to : {ZKID_BIND_PHONE, ZKID_BIND_PHONE_N})
-            EXPECT_FALSE(barConfigFor(to, engine::Value(), from, true).updateTop) << from << " -> " << to;
+            EXPECT_FALSE(barConfigFor(to, "", from, true).updateTop) << from << " -> " << to;
     }
-    EXPECT_TRUE(barConfigFor(ZKID_BIND_PHONE_N, engine::Value(), ZKID_MANAGE_PWD, true).updateTop);
+    EXPECT_TRUE(barConfigFor(ZKID_BIND_PHONE_N, "", ZKID_MANAGE_PWD, true).updateTop);
 }
 
 TEST(BarTable, AWebScreenWithoutATitleShowsAnEmptyOne) {
-    const BarConfig got = barConfigFor(ZKID_WEB, engine::Value(), ZKID_HOME, false);
+    const BarConfig got = barConfigFor(ZKID_WEB, "", ZKID_HOME, false);
     EXPECT_EQ(got.layout, ZKTOP_BACK);
     EXPECT_EQ(got.title, "");
 }
