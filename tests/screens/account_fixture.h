@@ -64,39 +64,7 @@ class AccountTest : public screen_testing::ScreenTest {
     // Past a screen change.
     void settle() { driver->pump(0.3); }
 
-    void tap(const std::string& text) {
-        const auto tapped = driver->tapText(text);
-        ASSERT_TRUE(tapped.ok()) << tapped.message();
-    }
-
-    // Taps the middle of a node that shows no text of its own (a picture button, a check box).
-    void tapNode(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Rect rect = testing_support::worldRect(*node);
-        const auto tapped = driver->tap({rect.midX(), rect.midY()});
-        ASSERT_TRUE(tapped.ok()) << tapped.message();
-    }
     void tapBackArrow() { tapNode(main->getTopBar()->getLeftWidget()); }
-
-    // Taps the field showing `shown` (its placeholder or text) and types `text` into the dialog.
-    void fill(const std::string& shown, const std::string& text) {
-        tap(shown);
-        const auto typed = driver->typeText(text);
-        ASSERT_TRUE(typed.ok()) << typed.message();
-    }
-
-    // Taps a field wherever it is, whatever it shows, and types `text`.
-    void fillField(const engine::Node* field, const std::string& text) {
-        tapNode(field);
-        const auto typed = driver->typeText(text);
-        ASSERT_TRUE(typed.ok()) << typed.message();
-    }
-
-    void answer(const std::string& path, const std::string& body) {
-        const auto answered = driver->answer(path, 200, signedAnswer(body));
-        ASSERT_TRUE(answered.ok()) << answered.message();
-        driver->pumpFrames(2);
-    }
 
     std::vector<std::string> sentPaths() const {
         std::vector<std::string> paths;

@@ -5,13 +5,10 @@
 #include "core/screens/info/ServiceCode.h"
 #include "core/screens/topup/Recharge.h"
 #include "core/screens/wealth/CashDraw.h"
-#include "host/driver/SceneSearch.h"
 #include "tests/screens/gesture_screen_fixture.h"
 
 namespace tolvar::gesture_testing {
 namespace {
-
-using app_testing::signedAnswer;
 
 constexpr const char* kPattern = "01258";
 
@@ -35,34 +32,13 @@ class LockOnReturnTest : public GestureTest {
         GestureTest::TearDown();
     }
 
-    void tap(const std::string& text) {
-        const auto tapped = driver->tapText(text);
-        ASSERT_TRUE(tapped.ok()) << tapped.message();
-        driver->pumpFrames(1);
-    }
-    void tapNode(const engine::Node& node) {
-        const engine::Rect rect = testing_support::worldRect(node);
-        const auto tapped = driver->tap({rect.midX(), rect.midY()});
-        ASSERT_TRUE(tapped.ok()) << tapped.message();
-        driver->pumpFrames(1);
-    }
-    void fill(const engine::Node& field, const std::string& text) {
-        tapNode(field);
-        const auto typed = driver->typeText(text);
-        ASSERT_TRUE(typed.ok()) << typed.message();
-    }
-    void answer(const std::string& path, const std::string& body) {
-        const auto answered = driver->answer(path, 200, signedAnswer(body));
-        ASSERT_TRUE(answered.ok()) << answered.message();
-        driver->pumpFrames(2);
-    }
     void push(ZKID id) {
         main->pushLayer(id, engine::Value::null(), false);
         driver->pump(0.3);
         ASSERT_EQ(main->getCurLayerID(), id);
     }
     void openMoreTab() {
-        tapNode(*main->getBotBar()->getTabButton(2));
+        tapNode(main->getBotBar()->getTabButton(2));
         driver->pump(0.3);
         ASSERT_EQ(main->getCurLayerID(), ZKID_MORE);
     }
@@ -106,14 +82,14 @@ class LockOnReturnTest : public GestureTest {
             R"("bankCode":"01020000","allProvince":[{"name":"广东省","code":"440000"}]})");
         auto* form = dynamic_cast<CashDraw*>(main->getCurLayer());
         ASSERT_NE(form, nullptr);
-        tapNode(*form->getPlaceButton(CashDraw::kTagProvince));
+        tapNode(form->getPlaceButton(CashDraw::kTagProvince));
         tap("广东省");
         answer("/money/query_city.bl", R"({"errorMsg":"","cityList":[{"name":"深圳市","code":"440300"}]})");
         driver->pump(0.3);
-        tapNode(*form->getPlaceButton(CashDraw::kTagCity));
+        tapNode(form->getPlaceButton(CashDraw::kTagCity));
         tap("深圳市");
-        fill(*form->getAmountBox(), "100");
-        fill(*form->getBranchBox(), "深圳南山支行");
+        fillField(form->getAmountBox(), "100");
+        fillField(form->getBranchBox(), "深圳南山支行");
         tap("下一步");
         ASSERT_NE(main->getTPPopup(), nullptr);
         ASSERT_NE(host->openTextDialog(), nullptr) << "the popup's keyboard is up";
@@ -128,8 +104,8 @@ class LockOnReturnTest : public GestureTest {
         answer("/money/query_card.bl", R"({"bankNm":"工商银行","bankCode":"01020000","limitAmtDay":5})");
         auto* form = dynamic_cast<Recharge*>(main->getCurLayer());
         ASSERT_NE(form, nullptr);
-        fill(*form->getAmountField(), "100");
-        tapNode(*form->getRechargeButton());
+        fillField(form->getAmountField(), "100");
+        tapNode(form->getRechargeButton());
         std::string order = R"({"llPayPaymentInfo":{)";
         for (const char* key :
              {"no_order", "oid_partner", "busi_partner", "sign_type", "notify_url", "acct_name", "name_goods",
@@ -164,7 +140,7 @@ TEST_F(LockOnReturnTest, TheCheckScreenComesOverWhateverIsUnderWay) {
              push(ZKID_MANAGE_PWD);
              tap("修改手势密码");
              ASSERT_NE(main->getMsgBox(), nullptr);
-             tapNode(*main->getMsgBox()->getPwdField());
+             tapNode(main->getMsgBox()->getPwdField());
              ASSERT_NE(host->openTextDialog(), nullptr);
          }},
         {"an option dialog", ZKID_TRADE_RECORD,
@@ -177,7 +153,7 @@ TEST_F(LockOnReturnTest, TheCheckScreenComesOverWhateverIsUnderWay) {
         {"the text-entry dialog of a screen's field", ZKID_SERVICE_CODE,
          [&] {
              push(ZKID_SERVICE_CODE);
-             tapNode(*dynamic_cast<ServiceCode*>(main->getCurLayer())->getCodeField());
+             tapNode(dynamic_cast<ServiceCode*>(main->getCurLayer())->getCodeField());
              ASSERT_NE(host->openTextDialog(), nullptr);
          }},
         {"the trade-password popup", ZKID_CASH_DRAW, [&] { openWithdrawalPopup(); }},

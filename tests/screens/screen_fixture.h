@@ -11,6 +11,7 @@
 #include "core/app/ZKManager.h"
 #include "core/bridge/testing/RecordingHost.h"
 #include "core/widgets/ZKMsgBox.h"
+#include "host/driver/SceneSearch.h"
 #include "tests/support/HeadlessAppTest.h"
 #include "tests/support/ServiceAnswers.h"
 
@@ -65,6 +66,39 @@ class ScreenTest : public app_testing::HeadlessAppTest {
         ZKManager::getInstance()->setSettings(app_testing::testSettings());
         main = ZKManager::getInstance()->getZKMain();
         return booted;
+    }
+
+    // Taps the visible label showing `text`.
+    void tap(const std::string& text) {
+        const auto tapped = driver->tapText(text);
+        ASSERT_TRUE(tapped.ok()) << tapped.message();
+    }
+
+    // Taps the middle of a node that shows no text of its own (a picture button, a check box).
+    void tapNode(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Rect rect = testing_support::worldRect(*node);
+        const auto tapped = driver->tap({rect.midX(), rect.midY()});
+        ASSERT_TRUE(tapped.ok()) << tapped.message();
+    }
+    // Taps the field showing `shown` (its placeholder or text) and types `text` into the dialog.
+    void fill(const std::string& shown, const std::string& text) {
+        tap(shown);
+        const auto typed = driver->typeText(text);
+        ASSERT_TRUE(typed.ok()) << typed.message();
+    }
+
+    // Taps a field wherever it is, whatever it shows, and types `text`.
+    void fillField(const engine::Node* field, const std::string& text) {
+        tapNode(field);
+        const auto typed = driver->typeText(text);
+        ASSERT_TRUE(typed.ok()) << typed.message();
+    }
+
+    void answer(const std::string& path, const std::string& body) {
+        const auto answered = driver->answer(path, 200, app_testing::signedAnswer(body));
+        ASSERT_TRUE(answered.ok()) << answered.message();
+        driver->pumpFrames(2);
     }
 
     // The open message box's text; "" when none is open.
