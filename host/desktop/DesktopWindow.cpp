@@ -127,14 +127,19 @@ engine::Vec2 DesktopWindow::toPixels(int x, int y) const {
             static_cast<float>(y) * static_cast<float>(outputH) / std::max(window.height, 1.0f)};
 }
 
+// At every frame: a resize's events and the renderer's new size do not always come together.
 void DesktopWindow::relayout() {
     int outputW = 1, outputH = 1;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    layout_ = WindowLayout::fit(surface_->size(), {static_cast<float>(outputW), static_cast<float>(outputH)});
+    const engine::Size output{static_cast<float>(outputW), static_cast<float>(outputH)};
+    if (output == laidOutFor_) return;
+    laidOutFor_ = output;
+    layout_ = WindowLayout::fit(surface_->size(), output);
 }
 
 void DesktopWindow::present(engine::Scene& scene) {
     surface_->present(scene);
+    relayout();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect phone = pixels(layout_.phone);
@@ -156,16 +161,7 @@ void DesktopWindow::present(engine::Scene& scene) {
 void DesktopWindow::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        switch (input_.handle(event)) {
-            case WindowInput::Request::Screenshot:
-                screenshotAsked_ = true;
-                break;
-            case WindowInput::Request::Relayout:
-                relayout();
-                break;
-            case WindowInput::Request::None:
-                break;
-        }
+        if (input_.handle(event) == WindowInput::Request::Screenshot) screenshotAsked_ = true;
     }
 }
 

@@ -63,6 +63,7 @@ class DesktopWindow : public engine::Presenter {
     engine::CpuSurface* cpuFrames_ = nullptr;
     std::unique_ptr<class NoticeStrip> notices_;
     WindowLayout layout_;
+    engine::Size laidOutFor_;
     WindowInput input_;
     std::string screenshotFolder_;
     bool screenshotAsked_ = false;

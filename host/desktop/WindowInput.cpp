@@ -91,7 +91,6 @@ WindowInput::Request WindowInput::handle(const SDL_Event& event) {
                 minimised_ = false;
                 runner.enterForeground();
             }
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return Request::Relayout;
             break;
         default:
             break;

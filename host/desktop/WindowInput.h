@@ -20,7 +20,7 @@ class WindowInput {
     // A point of the window (its own coordinates) on the phone's frames; false when it lies off the
     // phone screen (the point is still given, for a finger that left the screen while down).
     using ToPhone = std::function<bool(int x, int y, engine::Vec2& onPhone)>;
-    enum class Request { None, Screenshot, Relayout };
+    enum class Request { None, Screenshot };
 
     explicit WindowInput(ToPhone toPhone) : toPhone_(std::move(toPhone)) {}
 
