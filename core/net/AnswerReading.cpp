@@ -11,18 +11,19 @@ const rapidjson::Value* body(engine::CustomEvent* ev) {
     return answer->body;
 }
 
+std::optional<std::string> textIfPresent(const rapidjson::Value& object, const char* member) {
+    if (!object.IsObject()) return std::nullopt;
+    const auto found = object.FindMember(member);
+    if (found == object.MemberEnd() || !found->value.IsString()) return std::nullopt;
+    return std::string(found->value.GetString(), found->value.GetStringLength());
+}
+
 std::string text(const rapidjson::Value* body, const char* member) {
-    if (body == nullptr || !body->IsObject()) return {};
-    const auto found = body->FindMember(member);
-    if (found == body->MemberEnd() || !found->value.IsString()) return {};
-    return {found->value.GetString(), found->value.GetStringLength()};
+    return body == nullptr ? std::string() : textIfPresent(*body, member).value_or("");
 }
 
 std::string text(const rapidjson::Value& object, const char* member, const std::string& fallback) {
-    if (!object.IsObject()) return fallback;
-    const auto found = object.FindMember(member);
-    if (found == object.MemberEnd() || !found->value.IsString()) return fallback;
-    return {found->value.GetString(), found->value.GetStringLength()};
+    return textIfPresent(object, member).value_or(fallback);
 }
 
 void logUnknown(const rapidjson::Value* body) {

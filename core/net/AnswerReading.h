@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -11,6 +12,8 @@ namespace tolvar::answer {
 
 // The answer body of an EventZKHttp; null when the request failed (already reported to the user).
 const rapidjson::Value* body(engine::CustomEvent* ev);
+// A string member of an object; nothing when the object, the member or its string type is missing.
+std::optional<std::string> textIfPresent(const rapidjson::Value& object, const char* member);
 // A string member of an object body; "" when the body, the member or its string type is missing.
 std::string text(const rapidjson::Value* body, const char* member);
 // A string member of an object; `fallback` when the member is missing or not a string.

@@ -2,6 +2,7 @@
 
 #include "core/app/ZKConst.h"
 #include "core/bridge/ZKUtils.h"
+#include "core/net/AnswerReading.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
@@ -14,12 +15,6 @@ constexpr float kLeftMargin = 42;
 constexpr float kRightMargin = 74;
 constexpr float kUpperLine = 115;
 constexpr float kLowerLine = 50;
-
-std::string stringMember(const rapidjson::Value& object, const char* name, const std::string& fallback) {
-    const auto found = object.FindMember(name);
-    if (found == object.MemberEnd() || !found->value.IsString()) return fallback;
-    return {found->value.GetString(), found->value.GetStringLength()};
-}
 
 engine::Label* rowLabel(engine::Node* row, const std::string& text, int size, engine::Rgb colour,
                         float anchorX, engine::Vec2 at) {
@@ -39,11 +34,11 @@ std::vector<PageRecord> parsePageRecords(const rapidjson::Value& body, const std
     if (!body.IsArray()) return records;
     for (const auto& element : body.GetArray()) {
         if (!element.IsObject()) continue;
-        records.push_back({{"tradeType", stringMember(element, "tradeType", "")},
-                           {"tradeTime", stringMember(element, "tradeTime", "")},
-                           {"tradeAmt", stringMember(element, "tradeAmt", "")},
-                           {"tradeStatus", stringMember(element, "tradeStatus", "")},
-                           {"isRed", stringMember(element, "isRed", isRedDefault)}});
+        records.push_back({{"tradeType", answer::text(element, "tradeType", "")},
+                           {"tradeTime", answer::text(element, "tradeTime", "")},
+                           {"tradeAmt", answer::text(element, "tradeAmt", "")},
+                           {"tradeStatus", answer::text(element, "tradeStatus", "")},
+                           {"isRed", answer::text(element, "isRed", isRedDefault)}});
     }
     return records;
 }

@@ -1,7 +1,5 @@
 #include "core/screens/wealth/ZKMine.h"
 
-#include <optional>
-
 #include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
@@ -30,14 +28,6 @@ constexpr engine::Rgb kGradientTop{234, 76, 64};
 constexpr engine::Rgb kGradientBottom{236, 103, 58};
 constexpr engine::Rgb kHeaderLine{198, 37, 30};
 constexpr const char* kZero = "0.00";
-
-// A string member, or nothing when it is missing or of another type.
-std::optional<std::string> member(const rapidjson::Value& body, const char* name) {
-    if (!body.IsObject()) return std::nullopt;
-    const auto found = body.FindMember(name);
-    if (found == body.MemberEnd() || !found->value.IsString()) return std::nullopt;
-    return std::string(found->value.GetString(), found->value.GetStringLength());
-}
 
 engine::Sprite* scaledSprite(const char* file, engine::Vec2 at) {
     engine::Sprite* sprite = engine::Sprite::create(file);
@@ -237,12 +227,14 @@ void ZKMine::httpReceived(engine::CustomEvent* ev) {
     const rapidjson::Value* body = answer::body(ev);
     if (body == nullptr || !body->IsObject()) return;
     // A member that is missing or not a string leaves what it feeds as it was.
-    const auto balance = member(*body, "avlAmt");
-    const auto experience = member(*body, "redAmt");
+    const auto balance = answer::textIfPresent(*body, "avlAmt");
+    const auto experience = answer::textIfPresent(*body, "redAmt");
     if (balance) balanceLabel_->setString(*balance);
-    if (const auto profit = member(*body, "accuAmt")) profitLabel_->setString(*profit);
-    if (const auto investing = member(*body, "investingAmt")) investingLabel_->setString(*investing);
-    if (const auto yesterday = member(*body, "yestdayIncome")) yesterdayLabel_->setString(*yesterday);
+    if (const auto profit = answer::textIfPresent(*body, "accuAmt")) profitLabel_->setString(*profit);
+    if (const auto investing = answer::textIfPresent(*body, "investingAmt"))
+        investingLabel_->setString(*investing);
+    if (const auto yesterday = answer::textIfPresent(*body, "yestdayIncome"))
+        yesterdayLabel_->setString(*yesterday);
     if (experience) experienceLabel_->setString(*experience);
     if (balance) lastBalance_ = *balance;
     if (experience) lastExperience_ = *experience;
