@@ -12,8 +12,15 @@
 #include "core/app/ZKLayer.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
+#include "core/data/GestureDigest.h"
 #include "core/data/ZKDATA.h"
 #include "core/net/ZKWaitor.h"
+#include "core/screens/gesture/MimaCheck.h"
+#include "core/screens/gesture/PatternLayer.h"
+#include "core/screens/topup/Recharge.h"
+#include "core/widgets/JQEditBox.h"
+#include "core/widgets/ZKMsgBox.h"
+#include "core/widgets/ZKScrollView.h"
 #include "engine/app/Runner.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/InProcessTransport.h"
@@ -47,6 +54,16 @@ constexpr double kSettleLimit = 2.0;
 // Requests fall due at most this late, and spinners are looked at this often.
 constexpr double kStep = 0.25;
 constexpr std::size_t kRecentEvents = 12;
+// The check screen is asked for a tenth of a second after the return; the navigator may rest that
+// long (and a little more) without it, a slide under way not counted.
+constexpr double kLockLimit = 0.5;
+// A payment result comes in on the next frame and is shown on the one after; a revealed screen
+// shows it once its slide has ended.
+constexpr double kResultLimit = 0.5;
+// A list row may touch a strip's edge; rounding of scaled positions gives a pixel.
+constexpr float kOverlapSlack = 1.0f;
+// The places of the order fields a payment result repeats (see kPaymentOrderKeys).
+constexpr std::size_t kNoOrder = 0, kMoneyOrder = 8, kDtOrder = 15;
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
 constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 
@@ -120,6 +137,28 @@ std::string randomText(Dice& dice) {
     }
 }
 
+// The stored lock of the runs that know the pattern; made once, as each digest takes a while.
+const std::string& knownPatternDigest() {
+    static const std::string digest = makeGestureDigest(Monkey::kPattern);
+    return digest;
+}
+
+engine::Rect overlap(const engine::Rect& a, const engine::Rect& b) {
+    const float left = std::max(a.minX(), b.minX());
+    const float right = std::min(a.maxX(), b.maxX());
+    const float bottom = std::max(a.minY(), b.minY());
+    const float top = std::min(a.maxY(), b.maxY());
+    if (right <= left || top <= bottom) return {};
+    return {left, bottom, right - left, top - bottom};
+}
+
+std::size_t screensInScene(const ZKMain& main) {
+    std::size_t count = 0;
+    for (engine::Node* child : main.getChildren())
+        count += dynamic_cast<ZKLayer*>(child) != nullptr ? 1 : 0;
+    return count;
+}
+
 engine::Vec2 centreOf(const engine::Node& node) {
     const engine::Rect rect = testing_support::worldRect(node);
     return {rect.minX() + rect.size.width / 2, rect.minY() + rect.size.height / 2};
@@ -137,8 +176,27 @@ std::string format(const char* pattern, auto... values) {
 
 }  // namespace
 
+// Steps the runner and lets the monkey look at every frame, so what is on display only briefly (a
+// message the next tap closes) is seen too.
+class Monkey::WatchingPump : public testing_support::FramePump {
+  public:
+    explicit WatchingPump(Monkey& monkey) : monkey_(monkey) {}
+    void frame(float dt) override {
+        runner_.frame(dt);
+        monkey_.watchFrame();
+    }
+
+  private:
+    Monkey& monkey_;
+    testing_support::RunnerPump runner_;
+};
+
 Monkey::Monkey(std::uint64_t seed, bool trace, ZKMain::LayerFactory screens)
-    : dice_(seed), seed_(seed), trace_(trace), screens_(std::move(screens)) {
+    : dice_(seed),
+      seed_(seed),
+      trace_(trace),
+      screens_(std::move(screens)),
+      pump_(std::make_unique<WatchingPump>(*this)) {
     installCrashReport();
 }
 
@@ -162,6 +220,7 @@ void Monkey::boot() {
     settings.typeText = app_testing::typingInto(*host_);
     // Requests still open when a run ends are failed by the monkey itself.
     settings.reportProblem = [](const std::string&) {};
+    settings.pump = pump_.get();
     driver_ = std::make_unique<testing_support::AppDriver>(std::move(settings));
     driver_->boot(createAppDelegate());
     ZKManager::getInstance()->setSettings(app_testing::testSettings());
@@ -174,11 +233,14 @@ void Monkey::boot() {
             ZKDATA::setRealNm("张三");
             ZKDATA::setIdCardNo("110101199001011234");
         }
-        // Some runs have a gesture lock the monkey does not know, so returns from the background
-        // meet the gesture check.
-        if (dice_.chance(25)) {
+        // Some runs have a gesture lock, so returns from the background meet the gesture check; in
+        // half of them the monkey knows the pattern and may get past the check, in the others the
+        // stored lock is not even a digest.
+        knowsPattern_ = false;
+        if (dice_.chance(40)) {
+            knowsPattern_ = dice_.chance(50);
             ZKDATA::setMimaOn(true);
-            ZKDATA::setMimaStr("a gesture the monkey never draws");
+            ZKDATA::setMimaStr(knowsPattern_ ? knownPatternDigest() : "a gesture the monkey never draws");
             ZKDATA::saveMimaInfo();
         }
         // Saved, as the login leaves it: a return from the background reads the record again.
@@ -188,12 +250,22 @@ void Monkey::boot() {
     seenRequests_ = 0;
     spinners_.clear();
     unsettledSince_ = -1;
+    restingSince_ = -1;
+    lockDue_.reset();
+    sheetOrder_.reset();
+    sheetScreen_ = {};
+    seenOrders_ = 0;
+    resultDue_.reset();
+    watching_ = true;
     advance(2.5);
 }
 
 void Monkey::shutDown() {
+    watching_ = false;
     if (!driver_) return;
     spinners_.clear();
+    sheetScreen_ = {};
+    resultDue_.reset();
     if (engine::InProcessTransport* network = driver_->network()) {
         while (!network->pending().empty())
             network->fail(0, "Timeout was reached");
@@ -249,6 +321,24 @@ std::string Monkey::act() {
         boot();
         return ended ? "the app had ended: start it again" : "start the app again";
     }
+    const auto orders = host_->host().paymentOrders();
+    if (orders.size() > seenOrders_) {
+        seenOrders_ = orders.size();
+        sheetOrder_ = orders.back();
+        sheetScreen_ = engine::Retained<ZKLayer>(payingScreen());
+    }
+    if (sheetOrder_) return atPaymentSheet();
+    ZKMain* main = navigator();
+    if (knowsPattern_ && main->getCurLayerID() == ZKID_MIMA_CHECK && !main->isTransitioning() &&
+        dice_.chance(40))
+        return drawPattern();
+    if (auto* recharge = dynamic_cast<Recharge*>(main->getCurLayer());
+        recharge && recharge->getLimit() > 0 && !main->isTransitioning() && dice_.chance(30))
+        return topUp(*recharge);
+    if (dice_.chance(10)) {
+        if (const std::vector<ZKScrollView*> lists = visibleLists(); !lists.empty())
+            return pullList(*lists[dice_.below(lists.size())]);
+    }
     const std::size_t roll = dice_.below(100);
     if (roll < 25) return tapLabel();
     if (roll < 40) return tapWidget();
@@ -300,6 +390,19 @@ std::string Monkey::tapPoint() {
     return format("tap (%.0f, %.0f)", point.x, point.y);
 }
 
+std::string Monkey::pullList(const ZKScrollView& list) {
+    // Up from the list's lower part, as a person scrolls to its end and pulls for more.
+    const engine::Size window = driver_->windowSize();
+    const engine::Rect view = testing_support::worldRect(list);
+    const engine::Vec2 from{view.midX(), view.minY() + view.size.height * dice_.between(0.05f, 0.3f)};
+    const engine::Vec2 to{from.x,
+                          std::min(window.height - 1, from.y + view.size.height * dice_.between(0.3f, 1.2f))};
+    const double seconds = dice_.between(0.1f, 0.8f);
+    driver_->drag(from, to, seconds);
+    return format("pull a list up from (%.0f, %.0f) to (%.0f, %.0f) in %.2f s", from.x, from.y, to.x, to.y,
+                  seconds);
+}
+
 std::string Monkey::drag() {
     const engine::Size window = driver_->windowSize();
     const engine::Vec2 from = randomPoint();
@@ -330,11 +433,107 @@ std::string Monkey::type() {
 }
 
 std::string Monkey::visitBackground() {
-    const double away = dice_.chance(80) ? dice_.between(0.1f, 3) : dice_.between(3, 12);
+    const std::size_t roll = dice_.below(100);
+    // A person who leaves the app right after a tap, while the screen change it started still slides.
+    if (roll < 25) {
+        const std::string tapped = dice_.chance(50) ? tapLabel() : tapWidget();
+        return tapped + ", then " + visitBackground(0);
+    }
+    return visitBackground(roll < 85 ? dice_.between(0.1f, 3) : dice_.between(3, 12));
+}
+
+std::string Monkey::visitBackground(double away) {
     driver_->background();
     advance(away);
     driver_->foreground();
+    ZKMain* main = navigator();
+    if (main && ZKDATA::isMimaOn() && !ZKDATA::getMimaStr().empty()) {
+        ++report_.lockedReturns;
+        if (!lockDue_) lockDue_ = LockDue{driver_->elapsed(), static_cast<int>(main->getCurLayerID())};
+    }
     return format("to the background for %.1f s and back", away);
+}
+
+std::string Monkey::drawPattern() {
+    auto* check = dynamic_cast<MimaCheck*>(navigator()->getCurLayer());
+    PatternLayer* pad = check ? check->getPad() : nullptr;
+    if (pad == nullptr) return wait();
+    std::vector<engine::Vec2> path;
+    for (const char* digit = kPattern; *digit != '\0'; ++digit)
+        path.push_back(pad->convertToWorldSpace(pad->getPointCentre(*digit - '0')));
+    driver_->drag(path, 0.5);
+    ++report_.patternsDrawn;
+    return "draw the gesture pattern";
+}
+
+ZKLayer* Monkey::payingScreen() const {
+    // An order answered after its screen was covered is still that screen's: the top-most top-up
+    // screen, else the one on display.
+    ZKMain* main = navigator();
+    if (dynamic_cast<Recharge*>(main->getCurLayer()) != nullptr) return main->getCurLayer();
+    const auto& stack = main->getLayerStack();
+    for (auto held = stack.rbegin(); held != stack.rend(); ++held) {
+        if (dynamic_cast<Recharge*>(held->get()) != nullptr) return held->get();
+    }
+    return main->getCurLayer();
+}
+
+std::string Monkey::topUp(Recharge& recharge) {
+    JQEditBox* amount = recharge.getAmountField();
+    engine::Button* button = recharge.getRechargeButton();
+    if (amount == nullptr || button == nullptr) return wait();
+    static const char* const kCards[] = {"6222020000000000", "6222", ""};
+    static const char* const kAmounts[] = {"100", "0.01", "500.5", "100000000", "0"};
+    std::string what = "top up:";
+    if (JQEditBox* card = recharge.getCardField(); card != nullptr && dice_.chance(70)) {
+        driver_->tap(centreOf(*card));
+        const std::string number = kCards[dice_.below(std::size(kCards))];
+        if (host_->host().openTextDialog() != nullptr) driver_->typeText(number);
+        what += " card \"" + number + "\",";
+        advance(dice_.between(0.1f, 1.5f));
+    }
+    driver_->tap(centreOf(*amount));
+    const std::string sum = kAmounts[dice_.below(std::size(kAmounts))];
+    if (host_->host().openTextDialog() != nullptr) driver_->typeText(sum);
+    driver_->tap(centreOf(*button));
+    return what + " amount \"" + sum + "\", then the button";
+}
+
+std::string Monkey::atPaymentSheet() {
+    const std::size_t roll = dice_.below(100);
+    if (roll < 45) return payAtSheet();
+    if (roll < 80) return visitBackground();
+    return wait();
+}
+
+std::string Monkey::payAtSheet() {
+    struct Outcome {
+        const char* name;
+        bool paid;
+        const char* resultPay;
+        const char* message;
+    };
+    // What the provider reports for each choice at the sheet.
+    static constexpr Outcome kOutcomes[] = {
+        {"paid", true, "SUCCESS", "交易成功"},
+        {"paid, still processing", true, "PROCESSING", "交易成功"},
+        {"refused", false, "FAILURE", "支付失败，请稍后重试"},
+        {"cancelled", false, "FAILURE", "用户取消支付"},
+        {"provider unreachable", false, "FAILURE", "无法连接支付服务，请稍后重试"},
+    };
+    const Outcome& outcome = kOutcomes[dice_.below(std::size(kOutcomes))];
+    const std::vector<std::string> order = *sheetOrder_;
+    const auto field = [&order](std::size_t index) -> std::string {
+        return index < order.size() ? order[index] : "";
+    };
+    host_->host().deliverPaymentResult({outcome.paid ? "Y" : "N", field(kNoOrder), field(kMoneyOrder),
+                                        outcome.resultPay, field(kDtOrder), outcome.message,
+                                        outcome.paid ? "2026122410150012345678" : ""});
+    resultDue_ = ResultDue{sheetScreen_, outcome.paid, outcome.message};
+    ++report_.paymentResults;
+    sheetOrder_.reset();
+    sheetScreen_ = {};
+    return std::string("at the payment sheet: ") + outcome.name;
 }
 
 std::string Monkey::wait() {
@@ -386,9 +585,117 @@ void Monkey::serveRequests() {
     std::erase_if(tracked_, [](const Tracked& t) { return t.done; });
 }
 
+void Monkey::watchFrame() {
+    if (!watching_) return;
+    ZKMain* main = navigator();
+    if (main == nullptr) return;
+    // Settled for a frame, say in the background where no event is checked, the navigator starts
+    // its settling time afresh.
+    if (!main->isTransitioning() && screensInScene(*main) == 1) unsettledSince_ = -1;
+    if (main->isTransitioning()) {
+        restingSince_ = -1;
+    } else if (restingSince_ < 0) {
+        restingSince_ = driver_->elapsed();
+    }
+    const ZKID current = main->getCurLayerID();
+    if (lockDue_ && current == ZKID_MIMA_CHECK) lockDue_.reset();
+    if (!resultDue_) return;
+    const bool shown =
+        resultDue_->paid
+            ? current == ZKID_RECHARGE_RESULT
+            : main->getMsgBox() != nullptr &&
+                  !testing_support::labelsShowing(*main->getMsgBox(), resultDue_->message).empty();
+    if (shown) {
+        resultDue_.reset();
+        return;
+    }
+    ZKLayer* screen = resultDue_->screen.get();
+    const auto& stack = main->getLayerStack();
+    const bool covered =
+        std::any_of(stack.begin(), stack.end(), [screen](const auto& held) { return held.get() == screen; });
+    if (screen != main->getCurLayer() && !covered) {
+        // The screen has left the app (a logout at the lock, say): nowhere left to show the result.
+        resultDue_.reset();
+        return;
+    }
+    const bool onDisplay = screen == main->getCurLayer() && !main->isTransitioning();
+    if (!onDisplay) {
+        resultDue_->uncoveredSince = -1;
+    } else if (resultDue_->uncoveredSince < 0) {
+        resultDue_->uncoveredSince = driver_->elapsed();
+    }
+}
+
 std::string Monkey::check() {
     if (std::string problem = checkSpinners(); !problem.empty()) return problem;
-    return checkNavigator();
+    if (std::string problem = checkNavigator(); !problem.empty()) return problem;
+    if (std::string problem = checkLock(); !problem.empty()) return problem;
+    if (std::string problem = checkPaymentResult(); !problem.empty()) return problem;
+    return checkLists();
+}
+
+std::string Monkey::checkLock() {
+    if (!lockDue_) return "";
+    ZKMain* main = navigator();
+    if (main->isTransitioning() || restingSince_ < 0) return "";
+    const double now = driver_->elapsed();
+    const double resting = now - std::max(restingSince_, lockDue_->since);
+    if (resting < kLockLimit) return "";
+    return format(
+        "the gesture lock is on, the app came back from the background %.1f s ago on screen %d, and "
+        "screen %d has been on display for %.1f s without the gesture check having been shown",
+        now - lockDue_->since, lockDue_->screenBefore, static_cast<int>(main->getCurLayerID()), resting);
+}
+
+std::string Monkey::checkPaymentResult() {
+    if (!resultDue_ || resultDue_->uncoveredSince < 0) return "";
+    const double since = driver_->elapsed() - resultDue_->uncoveredSince;
+    if (since < kResultLimit) return "";
+    return format(
+        "a payment result (%s, \"%s\") was handed to the app, and screen %d, which opened the payment "
+        "sheet, has been on display for %.1f s without showing it",
+        resultDue_->paid ? "paid" : "not paid", resultDue_->message.c_str(),
+        static_cast<int>(resultDue_->screen->getZKID()), since);
+}
+
+std::vector<ZKScrollView*> Monkey::visibleLists() const {
+    std::vector<ZKScrollView*> lists;
+    testing_support::forEachInDrawOrder(*driver_->scene(), [&](engine::Node& node) {
+        if (auto* list = dynamic_cast<ZKScrollView*>(&node); list && list->isVisibleInTree())
+            lists.push_back(list);
+    });
+    return lists;
+}
+
+std::string Monkey::checkLists() {
+    for (ZKScrollView* list : visibleLists()) {
+        if (std::string problem = checkList(*list); !problem.empty()) return problem;
+    }
+    return "";
+}
+
+std::string Monkey::checkList(ZKScrollView& list) {
+    if (list.isDragging() || list.isFlinging() || list.isBouncing() || list.isAutoScrolling()) return "";
+    ++report_.restingLists;
+    const engine::Rect view = testing_support::worldRect(list);
+    for (engine::Node* strip : {list.getHeader(), list.getFooter()}) {
+        engine::Node* background = strip ? strip->getChildByName("background") : nullptr;
+        if (background == nullptr || !background->isVisibleInTree()) continue;
+        const engine::Rect shown = overlap(testing_support::worldRect(*background), view);
+        if (shown.size.height <= kOverlapSlack) continue;
+        for (engine::Node* row : list.getInnerContainer()->getChildren()) {
+            if (!row->isVisible()) continue;
+            const engine::Rect covered = overlap(shown, testing_support::worldRect(*row));
+            if (covered.size.height <= kOverlapSlack || covered.size.width <= kOverlapSlack) continue;
+            auto* screen = navigator()->getCurLayer();
+            engine::Label* caption = strip == list.getHeader() ? list.getHeaderText() : list.getFooterText();
+            return format("a resting list on screen %d has a row (tag %d) %.0f px under its %s (\"%s\")",
+                          screen ? static_cast<int>(screen->getZKID()) : -1, row->getTag(),
+                          covered.size.height, strip == list.getHeader() ? "pull header" : "footer",
+                          caption ? caption->getString().c_str() : "");
+        }
+    }
+    return "";
 }
 
 std::string Monkey::checkSpinners() {

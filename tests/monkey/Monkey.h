@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,9 @@
 #include "host/driver/AppDriver.h"
 
 namespace tolvar {
+class Recharge;
+class ZKLayer;
+class ZKScrollView;
 class ZKWaitor;
 }  // namespace tolvar
 
@@ -28,17 +33,28 @@ struct MonkeyReport {
     std::string problem;
     std::set<int> screensReached;
     std::map<std::string, int> answersGiven;
+    // How often the invariants had something to look at.
+    int lockedReturns = 0;
+    int patternsDrawn = 0;
+    int paymentResults = 0;
+    int restingLists = 0;
     // A digest of every event's description, in order: equal runs have equal digests.
     std::uint64_t eventDigest = 0;
 };
 
 // A careless user and a hostile service at once: the whole app headless on the test driver gets
 // random taps, drags, typing, back presses and trips to the background, and every request it sends
-// is answered at random. After every event it checks that no waiting spinner stays up longer than
-// the request timeout and that the navigator's stack agrees with the screen on display. Every choice
-// comes from one engine seeded with `seed`, so a seed replays the same events. `screens`, when
-// given, makes the screens instead of the app's own factory (the monkey's own tests bring faulty
-// ones).
+// is answered at random. Some runs start signed in, some of those with a gesture lock (the pattern
+// known to the monkey, which draws it at the check screen, or not); an order handed to the payment
+// sheet is paid, failed or cancelled through the host's payment path, as a person would at the sheet,
+// which covers the app meanwhile. After every event it checks that no waiting spinner stays up longer
+// than the request timeout, that the navigator's stack agrees with the screen on display, that after
+// a return from the background with the lock on the check screen is on display once the slide under
+// way has ended, that a payment result handed to the app is shown (the result page or a message)
+// once the screen that opened the sheet is on display again, and that no row of a resting list lies
+// under the list's own pull strips. Every choice comes from one engine seeded with `seed`, so a seed replays
+// the same events. `screens`, when given, makes the screens instead of the app's own factory (the monkey's
+// own tests bring faulty ones).
 class Monkey {
   public:
     explicit Monkey(std::uint64_t seed, bool trace = false, ZKMain::LayerFactory screens = nullptr);
@@ -47,6 +63,9 @@ class Monkey {
     Monkey& operator=(const Monkey&) = delete;
 
     MonkeyReport run(int events);
+
+    // The pattern of the lock in the runs that know it: index = column + 3 x row.
+    static constexpr const char* kPattern = "03478";
 
   private:
     struct Tracked {
@@ -59,6 +78,19 @@ class Monkey {
         engine::Retained<ZKWaitor> waitor;
         double since = 0;
     };
+    // A return from the background with the lock on, until the check screen has been on display.
+    struct LockDue {
+        double since = 0;
+        int screenBefore = 0;
+    };
+    // A payment result handed to the app, until it has been shown.
+    struct ResultDue {
+        engine::Retained<ZKLayer> screen;
+        bool paid = false;
+        std::string message;
+        double uncoveredSince = -1;
+    };
+    class WatchingPump;
 
     void boot();
     void shutDown();
@@ -68,9 +100,22 @@ class Monkey {
     std::string tapWidget();
     std::string tapPoint();
     std::string drag();
+    std::string pullList(const ZKScrollView& list);
     std::string type();
     std::string visitBackground();
+    std::string visitBackground(double away);
     std::string wait();
+    std::string drawPattern();
+    // A person who means to top up, once the form knows the bank's limit: the card and amount filled
+    // in, then the button.
+    std::string topUp(Recharge& recharge);
+    // What a person does while the payment sheet covers the app.
+    std::string atPaymentSheet();
+    // The screen whose order the sheet shows.
+    ZKLayer* payingScreen() const;
+    std::string payAtSheet();
+    // Every frame: notes what was on display for the invariants that wait for it.
+    void watchFrame();
     // Pumps `seconds`, answering requests as they fall due.
     void advance(double seconds);
     void serveRequests();
@@ -78,6 +123,11 @@ class Monkey {
     std::string check();
     std::string checkSpinners();
     std::string checkNavigator();
+    std::string checkLock();
+    std::string checkPaymentResult();
+    std::string checkLists();
+    std::vector<ZKScrollView*> visibleLists() const;
+    std::string checkList(ZKScrollView& list);
     engine::Vec2 randomPoint();
     ZKMain* navigator() const;
 
@@ -86,11 +136,23 @@ class Monkey {
     bool trace_;
     ZKMain::LayerFactory screens_;
     std::unique_ptr<ScopedRecordingHost> host_;
+    std::unique_ptr<WatchingPump> pump_;
     std::unique_ptr<testing_support::AppDriver> driver_;
+    // Frames are looked at only between a boot and the shut-down.
+    bool watching_ = false;
+    bool knowsPattern_ = false;
+    std::optional<LockDue> lockDue_;
+    // The order handed to the payment sheet while it is open, and the screen that handed it.
+    std::optional<std::vector<std::string>> sheetOrder_;
+    engine::Retained<ZKLayer> sheetScreen_;
+    std::size_t seenOrders_ = 0;
+    std::optional<ResultDue> resultDue_;
     std::vector<Tracked> tracked_;
     std::size_t seenRequests_ = 0;
     std::map<ZKWaitor*, SpinnerSeen> spinners_;
     double unsettledSince_ = -1;
+    // Since when the navigator has not been sliding; -1 while it slides.
+    double restingSince_ = -1;
     std::deque<std::string> recent_;
     MonkeyReport report_;
 };

@@ -34,6 +34,19 @@ const std::string kTrades =
     R"([{"tradeType":"1","tradeTime":"2026-12-23 10:12:00","tradeAmt":"+100.00","tradeStatus":"1","isRed":"N"},)"
     R"({"tradeType":"2","tradeTime":"2026-12-22 09:00:00","tradeAmt":"-50.00","tradeStatus":"0","isRed":"Y"}])";
 
+// A full page of movements, so that a list runs past the screen and a pull asks for the next page.
+std::string fullTradePage() {
+    std::string rows = "[";
+    for (int i = 0; i < 10; ++i) {
+        if (i > 0) rows += ",";
+        const std::string day = std::to_string(10 + i);
+        rows += R"({"tradeType":")" + std::string(i % 3 == 0 ? "1" : "2") + R"(","tradeTime":"2026-12-)" +
+                day + R"( 10:12:00","tradeAmt":")" + (i % 3 == 0 ? "+" : "-") + std::to_string(100 + i) +
+                R"(.00","tradeStatus":"1","isRed":"N"})";
+    }
+    return rows + "]";
+}
+
 // A few success bodies per endpoint path, as the service writes them.
 const std::map<std::string, std::vector<std::string>>& fixtures() {
     static const std::map<std::string, std::vector<std::string>> table = {
@@ -68,8 +81,8 @@ const std::map<std::string, std::vector<std::string>>& fixtures() {
           R"("recentRedDts":"2026-12-20 09:00:00"})"}},
         {"/user/userAccountAvlAmt.bl", {R"({"avlAmt":"10.00"})", R"({"avlAmt":"0.00"})"}},
         {"/user/bankCardList.bl", {R"({"bindBankCardYn":"Y"})", R"({"bindBankCardYn":"N"})"}},
-        {"/user/tradeList.bl", {kTrades, "[]"}},
-        {"/user/accountTradeList.bl", {kTrades, "[]"}},
+        {"/user/tradeList.bl", {kTrades, "[]", fullTradePage(), fullTradePage()}},
+        {"/user/accountTradeList.bl", {kTrades, "[]", fullTradePage(), fullTradePage()}},
         {"/user/getEmpInfo.bl", {R"({"statusCode":"emp_found","empNm":"李明","empPhone":"13900008801"})"}},
         {"/user/bindEmpInvite.bl",
          {R"({"statusCode":"emp_bound","errorMsg":"","empNm":"李明","empPhone":"13900008801"})"}},
@@ -77,7 +90,7 @@ const std::map<std::string, std::vector<std::string>>& fixtures() {
          {R"({"statusCode":"card_bound","cardNo":"6222020000000000","userRealName":"王小明","bankNm":"工商银行",)"
           R"("bindBankCardYn":"Y","bankCode":"01020000"})"}},
         {"/money/query_card.bl",
-         {R"({"statusCode":"card_supported","bankNm":"工商银行","bankCode":"01020000","limitAmtDay":"50000"})"}},
+         {R"({"statusCode":"card_supported","bankNm":"工商银行","bankCode":"01020000","limitAmtDay":5})"}},
         {"/money/recharge.bl", {kOrder}},
         {"/money/query_recharge.bl",
          {R"({"statusCode":"order_paid","successYn":"Y"})",

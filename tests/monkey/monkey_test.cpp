@@ -6,11 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Monkey.h"
+#include "core/app/ZKConst.h"
 #include "core/app/ZKLayer.h"
+#include "core/bridge/HostActivity.h"
+#include "core/bridge/PaymentBridge.h"
 #include "core/net/ZKEndpoints.h"
+#include "core/widgets/ZKScrollView.h"
 #include "engine/event/Event.h"
+#include "engine/scene/Layer.h"
 
 namespace tolvar::monkey {
 namespace {
@@ -29,6 +35,10 @@ std::string summary(const MonkeyReport& report) {
     std::string text = "screens reached:";
     for (const int id : report.screensReached)
         text += " " + std::to_string(id);
+    text += "\nreturns from the background with the lock on: " + std::to_string(report.lockedReturns) +
+            ", patterns drawn: " + std::to_string(report.patternsDrawn) +
+            ", payment results handed over: " + std::to_string(report.paymentResults) +
+            ", resting lists looked at: " + std::to_string(report.restingLists);
     text += "\nanswers:";
     for (const auto& [kind, count] : report.answersGiven)
         text += " " + kind + " " + std::to_string(count) + ",";
@@ -69,12 +79,60 @@ class NeverLoaded : public ZKLayer {
     void layerLoadStarted(const engine::Value&) override {}
 };
 
+// The home screen of the test and the app's own gesture check, so that runs with a lock get past it.
 template <class Home>
 ZKMain::LayerFactory onlyHome() {
     return [](ZKID id, const engine::Value& arg) -> ZKLayer* {
+        if (id == ZKID_MIMA_CHECK) return __createZKLayer(id, arg);
         return id == ZKID_HOME ? Home::createZK(arg) : nullptr;
     };
 }
+
+// The app's own screens, but the gesture check cannot be made: the lock never shows.
+ZKLayer* everyScreenButTheCheck(ZKID id, const engine::Value& arg) {
+    return id == ZKID_MIMA_CHECK ? nullptr : __createZKLayer(id, arg);
+}
+
+// A home screen that hands an order to the payment sheet and ignores how it ends.
+class PaysAndForgets : public ZKLayer {
+  public:
+    static PaysAndForgets* createZK(const engine::Value& arg) { return createScreen<PaysAndForgets>(arg); }
+    ZKID getZKID() override { return ZKID_HOME; }
+    void layerLoadStarted(const engine::Value& arg) override {
+        ZKLayer::layerLoadStarted(arg);
+        std::vector<std::string> order(std::size(kPaymentOrderKeys), "x");
+        order[0] = "TV20261224101500123456";
+        currentHost()->payWithSignOrder(order);
+    }
+    void layerBackPressed() override {}
+};
+
+// A home screen whose list of rows has its footer parked over the lowest ones.
+class FooterOverRows : public ZKLayer {
+  public:
+    static FooterOverRows* createZK(const engine::Value& arg) { return createScreen<FooterOverRows>(arg); }
+    ZKID getZKID() override { return ZKID_HOME; }
+    bool initZKLayer(const engine::Value& arg) override {
+        if (!ZKLayer::initZKLayer(arg)) return false;
+        ZKScrollView* list = ZKScrollView::create();
+        if (list == nullptr) return false;
+        const float rowHeight = 170 * SCALE;
+        list->setContentSize({SCREEN_W, SCREEN_H / 2});
+        list->setInnerContainerSize({SCREEN_W, SCREEN_H / 2});
+        for (int i = 0; i < 3; ++i) {
+            engine::Layer* row = engine::Layer::create();
+            if (row == nullptr) return false;
+            row->setContentSize({SCREEN_W, rowHeight});
+            row->setPosition(0, static_cast<float>(i) * rowHeight);
+            list->getInnerContainer()->addChild(row, 0, i);
+        }
+        list->rowsChanged();
+        list->getFooter()->setPosition(0, -rowHeight);
+        addChild(list);
+        return true;
+    }
+    void layerBackPressed() override {}
+};
 
 TEST(Monkey, ReportsASpinnerLeftUpWithItsSeedAndEvent) {
     const MonkeyReport report = Monkey(3, false, onlyHome<SpinnerLeftUp>()).run(3000);
@@ -87,6 +145,30 @@ TEST(Monkey, ReportsASpinnerLeftUpWithItsSeedAndEvent) {
 TEST(Monkey, ReportsAScreenOnDisplayThatWasNeverLoaded) {
     const MonkeyReport report = Monkey(3, false, onlyHome<NeverLoaded>()).run(100);
     EXPECT_THAT(report.problem, ::testing::HasSubstr("screen 13 is on display but was never loaded"));
+}
+
+// Each invariant catches the fault it is there for, planted in screens of the monkey's own.
+TEST(Monkey, ReportsABrokenInvariantWithItsSeedAndEvent) {
+    struct Case {
+        const char* name;
+        std::uint64_t seed;
+        ZKMain::LayerFactory screens;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a lock that never shows", 1, everyScreenButTheCheck, "without the gesture check having been shown"},
+        {"a payment result dropped", 1, onlyHome<PaysAndForgets>(), "has been on display for"},
+        {"a footer over the rows", 1, onlyHome<FooterOverRows>(), "px under its footer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr int kEvents = 3000;
+        const MonkeyReport report = Monkey(c.seed, false, c.screens).run(kEvents);
+        EXPECT_LT(report.eventsRun, kEvents);
+        EXPECT_THAT(report.problem, ::testing::HasSubstr(c.problem));
+        EXPECT_THAT(report.problem, ::testing::HasSubstr("seed " + std::to_string(c.seed) + ", event " +
+                                                         std::to_string(report.eventsRun) + " of 3000"));
+    }
 }
 
 // A failing seed is only useful if running it again does the same things.
