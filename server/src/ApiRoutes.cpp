@@ -28,8 +28,7 @@ Reply refusedAuth(AuthFailure failure) {
     return reply;
 }
 
-std::string answerPaymentNotice(const httplib::Request& request, httplib::Response& response,
-                                ServerContext& context) {
+std::string answerPaymentNotice(const HttpRequest& request, HttpResponse& response, ServerContext& context) {
     TextMembers notice = readTextMembers(request.body);
     if (notice.outcome == TextMembers::Outcome::TooDeep) {
         response.status = 400;
@@ -40,16 +39,16 @@ std::string answerPaymentNotice(const httplib::Request& request, httplib::Respon
         return applyPaymentNotice(context, *context.connections().lease(), fields, context.clock().now());
     });
     const bool accepted = result == NoticeResult::Credited || result == NoticeResult::AlreadyCredited;
-    response.set_content(accepted ? R"({"ret_code":"0000","ret_msg":"交易成功"})"
-                                  : R"({"ret_code":"9999","ret_msg":"通知校验失败"})",
-                         kJson);
+    response.setContent(accepted ? R"({"ret_code":"0000","ret_msg":"交易成功"})"
+                                 : R"({"ret_code":"9999","ret_msg":"通知校验失败"})",
+                        kJson);
     return accepted ? "notice_accepted" : "notice_rejected";
 }
 
 }  // namespace
 
-std::string answerSignedRequest(const httplib::Request& request, httplib::Response& response,
-                                ServerContext& context, const Router& router) {
+std::string answerSignedRequest(const HttpRequest& request, HttpResponse& response, ServerContext& context,
+                                const Router& router) {
     // Parsed from the raw target: the library's own parameter list drops repeated pairs.
     const auto parsed = parseQuery(request.target);
     Reply reply;
@@ -73,12 +72,13 @@ std::string answerSignedRequest(const httplib::Request& request, httplib::Respon
         reply.statusWord = "server_error";
         reply.set("errorMsg", "服务繁忙，请稍后重试");
     }
-    response.set_content(writeEnvelope(reply, context.config().signingKey), kJson);
+    response.setContent(writeEnvelope(reply, context.config().signingKey), kJson);
     return reply.statusWord.empty() ? std::to_string(reply.code) : reply.statusWord;
 }
 
-void installApiRoutes(httplib::Server& server, ServerContext& context, const Router& router) {
-    server.Get(R"(/.*)", [&](const httplib::Request& request, httplib::Response& response) {
+HttpRoutes apiRoutes(ServerContext& context, const Router& router) {
+    HttpRoutes routes;
+    routes.get = [&](const HttpRequest& request, HttpResponse& response) {
         const auto start = std::chrono::steady_clock::now();
         std::string status;
         if (router.knows(request.path)) {
@@ -88,8 +88,8 @@ void installApiRoutes(httplib::Server& server, ServerContext& context, const Rou
             status = "not_found";
         }
         context.log().line("GET " + request.path + " " + status + " " + elapsedMs(start));
-    });
-    server.Post(R"(/.*)", [&](const httplib::Request& request, httplib::Response& response) {
+    };
+    routes.post = [&](const HttpRequest& request, HttpResponse& response) {
         const auto start = std::chrono::steady_clock::now();
         std::string status;
         if (request.path == "/payNotice.bl") {
@@ -99,7 +99,8 @@ void installApiRoutes(httplib::Server& server, ServerContext& context, const Rou
             status = "not_found";
         }
         context.log().line("POST " + request.path + " " + status + " " + elapsedMs(start));
-    });
+    };
+    return routes;
 }
 
 }  // namespace tolvar::server

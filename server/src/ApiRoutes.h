@@ -1,7 +1,6 @@
 #pragma once
 
-#include <httplib.h>
-
+#include "HttpMessages.h"
 #include "Router.h"
 #include "ServerContext.h"
 
@@ -9,11 +8,11 @@ namespace tolvar::server {
 
 // The HTTPS API: every signed GET endpoint of the router, the provider's payment notification
 // ("/payNotice.bl", POST, signed by the provider) and, in test mode, the loopback test hooks.
-void installApiRoutes(httplib::Server& server, ServerContext& context, const Router& router);
+HttpRoutes apiRoutes(ServerContext& context, const Router& router);
 
 // Handles one signed request: checks the signature, dispatches and writes the envelope. Returns the
 // status word for the log.
-std::string answerSignedRequest(const httplib::Request& request, httplib::Response& response,
-                                ServerContext& context, const Router& router);
+std::string answerSignedRequest(const HttpRequest& request, HttpResponse& response, ServerContext& context,
+                                const Router& router);
 
 }  // namespace tolvar::server

@@ -8,29 +8,35 @@
 
 namespace tolvar::server {
 
-void installWebRoutes(httplib::Server& server, ServerContext& context, const WebSite& site) {
+HttpRoutes webRoutes(ServerContext& context, const WebSite& site) {
     AppPackage package = buildAppPackage(context.config().latestVersion);
     context.log().line("app package " + package.path + " " + std::to_string(package.bytes.size()) +
                        " bytes sha256 " + package.sha256Hex);
-    server.Get(R"(/.*)", [&context, &site, package = std::move(package)](const httplib::Request& request,
-                                                                         httplib::Response& response) {
+    HttpRoutes routes;
+    routes.get = [&context, &site, package = std::move(package)](const HttpRequest& request,
+                                                                 HttpResponse& response) {
         std::string status = "page";
         if (request.path == package.path) {
-            response.set_content(package.bytes, "application/vnd.android.package-archive");
+            response.setContent(package.bytes, "application/vnd.android.package-archive");
             status = "package";
         } else if (request.path == "/app.bl") {
-            response.set_content(WebSite::shareLandingPage(request.get_param_value("shareCode"),
-                                                           "请在应用商店搜索“Tolvar”下载"),
-                                 "text/html; charset=utf-8");
+            response.setContent(
+                WebSite::shareLandingPage(request.param("shareCode"), "请在应用商店搜索“Tolvar”下载"),
+                "text/html; charset=utf-8");
         } else if (const WebFile* file = site.find(request.path)) {
-            response.set_content(file->bytes, file->contentType);
+            response.setContent(file->bytes, file->contentType);
         } else {
             response.status = 404;
             status = "not_found";
         }
         context.log().line("WEB GET " + request.path + " " + status);
-    });
-    server.Post("/llpay/pay", [&](const httplib::Request& request, httplib::Response& response) {
+    };
+    routes.post = [&context](const HttpRequest& request, HttpResponse& response) {
+        if (request.path != "/llpay/pay") {
+            response.status = 404;
+            context.log().line("WEB POST " + request.path + " not_found");
+            return;
+        }
         TextMembers input = readTextMembers(request.body);
         PaymentFields order = std::move(input.fields);
         std::string outcome;
@@ -47,17 +53,18 @@ void installWebRoutes(httplib::Server& server, ServerContext& context, const Web
                                    context.clock().now());
         });
         Reply holder;
-        response.set_content(writeCheckText(makeObject(holder, {{"ret_flag", result.at("ret_flag")},
-                                                                {"no_order", result.at("no_order")},
-                                                                {"money_order", result.at("money_order")},
-                                                                {"result_pay", result.at("result_pay")},
-                                                                {"dt_order", result.at("dt_order")},
-                                                                {"ret_msg", result.at("ret_msg")},
-                                                                {"oid_paybill", result.at("oid_paybill")}})),
-                             "application/json; charset=utf-8");
+        response.setContent(writeCheckText(makeObject(holder, {{"ret_flag", result.at("ret_flag")},
+                                                               {"no_order", result.at("no_order")},
+                                                               {"money_order", result.at("money_order")},
+                                                               {"result_pay", result.at("result_pay")},
+                                                               {"dt_order", result.at("dt_order")},
+                                                               {"ret_msg", result.at("ret_msg")},
+                                                               {"oid_paybill", result.at("oid_paybill")}})),
+                            "application/json; charset=utf-8");
         context.log().line("WEB POST /llpay/pay " +
                            std::string(result.at("ret_flag") == "Y" ? "paid" : "not_paid"));
-    });
+    };
+    return routes;
 }
 
 }  // namespace tolvar::server

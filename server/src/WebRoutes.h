@@ -1,7 +1,6 @@
 #pragma once
 
-#include <httplib.h>
-
+#include "HttpMessages.h"
 #include "ServerContext.h"
 #include "WebSite.h"
 
@@ -9,6 +8,6 @@ namespace tolvar::server {
 
 // The plain-HTTP listener: the web pages and pictures, the share landing page "/app.bl" and the
 // simulated payment provider "/llpay/pay" (POST, JSON: the 17 order fields plus "outcome").
-void installWebRoutes(httplib::Server& server, ServerContext& context, const WebSite& site);
+HttpRoutes webRoutes(ServerContext& context, const WebSite& site);
 
 }  // namespace tolvar::server

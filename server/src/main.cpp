@@ -1,4 +1,3 @@
-#include <httplib.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <time.h>
@@ -13,6 +12,7 @@
 #include "ApiRoutes.h"
 #include "DatabaseAddress.h"
 #include "Endpoints.h"
+#include "HttpServer.h"
 #include "Migrations.h"
 #include "Secrets.h"
 #include "Seed.h"
@@ -81,17 +81,10 @@ void prepareDatabase(const DatabaseAddress& address, bool reset) {
     seedIfEmpty(*db);
 }
 
+// Threads per listener. They run the handlers, which wait for the store and spend PBKDF2 rounds;
+// connections waiting for their bytes hold none.
 std::size_t workerCount() {
     return std::max(32u, 4 * std::thread::hardware_concurrency());
-}
-
-int bindListener(httplib::Server& server, int port) {
-    if (port == 0) return server.bind_to_any_port("127.0.0.1");
-    return server.bind_to_port("127.0.0.1", port) ? port : -1;
-}
-
-std::function<httplib::TaskQueue*()> workerPool() {
-    return [] { return new httplib::ThreadPool(workerCount()); };
 }
 
 int run(const ServerOptions& options) {
@@ -113,19 +106,12 @@ int run(const ServerOptions& options) {
     const auto site = WebSite::load(options.webRoot, error);
     if (!site) throw std::runtime_error(error);
 
-    httplib::SSLServer api(options.certFile.c_str(), options.keyFile.c_str());
-    if (!api.is_valid()) throw std::runtime_error("cannot use certificate " + options.certFile);
-    httplib::Server web;
-    // Socket options must be set before binding: accepted connections inherit them.
-    for (httplib::Server* server : {static_cast<httplib::Server*>(&api), &web}) {
-        server->new_task_queue = workerPool();
-        server->set_keep_alive_max_count(100000);
-        server->set_keep_alive_timeout(30);
-        server->set_tcp_nodelay(true);
-        server->set_payload_max_length(64 * 1024);
-    }
-    const int apiPort = bindListener(api, options.apiPort);
-    const int webPort = bindListener(web, options.webPort);
+    HttpServer api(HttpLimits{}, workerCount());
+    if (!api.useCertificate(options.certFile, options.keyFile))
+        throw std::runtime_error("cannot use certificate " + options.certFile);
+    HttpServer web(HttpLimits{}, workerCount());
+    const int apiPort = api.bind("127.0.0.1", options.apiPort);
+    const int webPort = web.bind("127.0.0.1", options.webPort);
     if (apiPort <= 0 || webPort <= 0) throw std::runtime_error("cannot listen on the requested ports");
 
     ServerConfig config;
@@ -144,9 +130,6 @@ int run(const ServerOptions& options) {
     Router router;
     router.add(allEndpoints());
 
-    installApiRoutes(api, context, router);
-    installWebRoutes(web, context, *site);
-
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -161,8 +144,8 @@ int run(const ServerOptions& options) {
             ::kill(::getpid(), SIGTERM);
         }).detach();
     }
-    std::thread apiThread([&] { api.listen_after_bind(); });
-    std::thread webThread([&] { web.listen_after_bind(); });
+    api.start(apiRoutes(context, router));
+    web.start(webRoutes(context, *site));
     context.log().line("tolvar-server ready api=" + context.config().publicApiBase +
                        " web=" + context.config().publicWebBase + " database=" + database.display() +
                        (options.exposeCodes ? " test-hooks=on" : ""));
@@ -171,8 +154,6 @@ int run(const ServerOptions& options) {
     context.log().line("tolvar-server stopping");
     api.stop();
     web.stop();
-    apiThread.join();
-    webThread.join();
     return 0;
 }
 

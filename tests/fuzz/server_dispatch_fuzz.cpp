@@ -5,7 +5,6 @@
 // session name, so the endpoints behind a login are reached too.
 //
 // An answer must be an envelope the app can read; code 500 means an endpoint threw on its input.
-#include <httplib.h>
 #include <rapidjson/document.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -80,10 +79,10 @@ struct Service {
         const std::string rn = std::to_string(++nextRn % 1000000000);
         const std::string ts = tolvar::formatTimestamp(std::time(nullptr));
         const tolvar::SignedRequest signedRequest = tolvar::buildSignedRequest(params, rn, ts, kKey);
-        httplib::Request request;
+        tolvar::server::HttpRequest request;
         request.path = signedRequest.path;
         request.target = signedRequest.target();
-        httplib::Response response;
+        tolvar::server::HttpResponse response;
         answerSignedRequest(request, response, *context, router);
         rapidjson::Document answer;
         answer.Parse(response.body.c_str(), response.body.size());

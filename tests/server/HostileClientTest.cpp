@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "HostileConnections.h"
 #include "ServerFixture.h"
 #include "WireSigning.h"
 
@@ -156,6 +157,58 @@ TEST_F(HostileClientTest, TwoHundredUsersBindAtOnce) {
         for (std::size_t i = 0; i < answers.size(); ++i)
             EXPECT_NE(answers[i].find(binding.accepted), std::string::npos) << i << ": " << answers[i];
     }
+}
+
+// A new client's signed request, three times over its own connection: answered, and quickly (the
+// bound allows for a loaded machine; unharmed it takes milliseconds).
+void expectAnOrdinaryClientIsAnsweredAtOnce(const ServerProcess& server) {
+    ServiceClient ordinary(server);
+    ordinary.http().set_connection_timeout(std::chrono::seconds(5));
+    ordinary.http().set_read_timeout(std::chrono::seconds(5));
+    ordinary.http().set_write_timeout(std::chrono::seconds(5));
+    for (int request = 0; request < 3; ++request) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto answer = ordinary.get({{"baseUrl", "/checkVersion.bl"}, {"platform", "2"}});
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(answer.code, 101) << request;
+        EXPECT_LT(took, std::chrono::milliseconds(2500)) << request;
+    }
+}
+
+// A hundred connections that never send a byte and sixty that finish the handshake and then send
+// their request head a byte a second, from machines of their own, hold up no one.
+TEST_F(HostileClientTest, IdleAndDrippingConnectionsDoNotHoldUpAnOrdinaryClient) {
+    HostileConnections attacker(server().apiPort());
+    int idle = 0, dripping = 0;
+    for (int source = 2; source < 7; ++source)
+        idle += attacker.openIdle(20, "127.0.0." + std::to_string(source));
+    for (int source = 7; source < 10; ++source)
+        dripping += attacker.openDripping(20, "127.0.0." + std::to_string(source), std::chrono::seconds(1));
+    EXPECT_EQ(idle, 100);
+    EXPECT_EQ(dripping, 60);
+
+    expectAnOrdinaryClientIsAnsweredAtOnce(server());
+}
+
+// One address cannot take more than its share; beyond it the service ends new connections at once.
+TEST_F(HostileClientTest, OneAddressHoldsAtMostTwoHundredAndFiftySixConnections) {
+    HostileConnections attacker(server().webPort());
+    EXPECT_EQ(attacker.openIdle(300, "127.0.0.20"), 300) << "all connect; the service ends the extra ones";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (attacker.stillOpen() > 256 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(attacker.stillOpen(), 256);
+}
+
+// With every connection the service keeps in use by idle clients, the one idle the longest gives way
+// to a new client.
+TEST_F(HostileClientTest, AtTheConnectionLimitTheLongestIdleMakesRoom) {
+    HostileConnections attacker(server().apiPort());
+    int idle = 0;
+    for (int source = 30; source < 46; ++source)
+        idle += attacker.openIdle(256, "127.0.0." + std::to_string(source));
+    EXPECT_EQ(idle, 4096);
+    expectAnOrdinaryClientIsAnsweredAtOnce(server());
 }
 
 }  // namespace

@@ -1,0 +1,362 @@
+#include "HttpServer.h"
+
+// Before Asio: its awaitable uses std::exchange without including <utility>.
+#include <utility>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace tolvar::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using beast::error_code;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+constexpr auto kAwait = asio::use_awaitable;
+
+// Where a connection is in its life; only those with a whole request are left to finish at a stop.
+enum class Phase { Waiting, Reading, Answering };
+
+// Every open connection of a listener, counted per client address, and the means to close one.
+class ConnectionRegistry {
+  public:
+    using Shut = std::function<void()>;
+
+    // An id for the new connection, or nullopt when it must be refused.
+    std::optional<std::uint64_t> admit(const std::string& address, const HttpLimits& limits, Shut shut) {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return std::nullopt;
+        auto& fromAddress = perAddress_[address];
+        if (fromAddress >= limits.connectionsPerAddress) return std::nullopt;
+        if (counted_ >= limits.connections && !closeLongestIdle()) return std::nullopt;
+        const std::uint64_t id = next_++;
+        entries_.emplace(id,
+                         Entry{address, Phase::Waiting, std::chrono::steady_clock::now(), std::move(shut)});
+        ++fromAddress;
+        ++counted_;
+        return id;
+    }
+
+    // False when the connection is being closed: it must not go on to read or answer a request.
+    bool enter(std::uint64_t id, Phase phase) {
+        std::lock_guard lock(mutex_);
+        Entry& entry = entries_.at(id);
+        if (entry.shutting) return false;
+        entry.phase = phase;
+        entry.since = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    bool stopping() {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    }
+
+    void release(std::uint64_t id) {
+        std::lock_guard lock(mutex_);
+        const auto found = entries_.find(id);
+        if (found == entries_.end()) return;
+        uncount(found->second);
+        entries_.erase(found);
+        if (entries_.empty()) emptied_.notify_all();
+    }
+
+    // Refuses new connections and closes every one that has no whole request yet.
+    void stopAll() {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (auto& [id, entry] : entries_)
+            if (entry.phase != Phase::Answering) shut(entry);
+    }
+
+    void waitUntilEmpty(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        emptied_.wait_for(lock, limit, [&] { return entries_.empty(); });
+    }
+
+  private:
+    struct Entry {
+        std::string address;
+        Phase phase;
+        std::chrono::steady_clock::time_point since;
+        Shut close;
+        bool shutting = false;
+        bool counted = true;
+    };
+
+    // At the limit, a connection waiting for its next request gives way to a new one.
+    bool closeLongestIdle() {
+        Entry* longest = nullptr;
+        for (auto& [id, entry] : entries_)
+            if (entry.counted && entry.phase == Phase::Waiting && (!longest || entry.since < longest->since))
+                longest = &entry;
+        if (!longest) return false;
+        shut(*longest);
+        uncount(*longest);
+        return true;
+    }
+
+    void shut(Entry& entry) {
+        if (entry.shutting) return;
+        entry.shutting = true;
+        entry.close();
+    }
+
+    void uncount(Entry& entry) {
+        if (!entry.counted) return;
+        entry.counted = false;
+        --counted_;
+        const auto found = perAddress_.find(entry.address);
+        if (--found->second == 0) perAddress_.erase(found);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable emptied_;
+    std::map<std::uint64_t, Entry> entries_;
+    std::map<std::string, std::size_t> perAddress_;
+    std::size_t counted_ = 0;
+    std::uint64_t next_ = 0;
+    bool stopping_ = false;
+};
+
+bool expectsContinue(const http::request<http::string_body>& message) {
+    return beast::iequals(message[http::field::expect], "100-continue");
+}
+
+// The status a broken request is answered with, or 0 when the connection just ends (closed, timed
+// out).
+int refusalStatus(const error_code& error) {
+    if (error == http::error::body_limit) return 413;
+    if (error == http::error::header_limit) return 431;
+    if (error == http::error::end_of_stream || error == http::error::partial_message) return 0;
+    return error.category() == http::make_error_code(http::error::bad_target).category() ? 400 : 0;
+}
+
+}  // namespace
+
+struct HttpServer::State {
+    State(HttpLimits limitsGiven, std::size_t threads)
+        : limits(limitsGiven), threadCount(threads == 0 ? 1 : threads) {}
+
+    void answer(const HttpRequest& request, HttpResponse& response) const {
+        const HttpHandler& handler = request.method == "GET"    ? routes.get
+                                     : request.method == "POST" ? routes.post
+                                                                : HttpHandler();
+        if (!handler) {
+            response.status = 404;
+            return;
+        }
+        try {
+            handler(request, response);
+        } catch (const std::exception&) {
+            response = HttpResponse();
+            response.status = 500;
+        }
+    }
+
+    template <typename Stream>
+    static auto& socketOf(Stream& stream) {
+        return beast::get_lowest_layer(stream);
+    }
+
+    template <typename Stream>
+    void admit(std::shared_ptr<Stream> stream, const std::string& address) {
+        auto shut = [stream] { asio::post(stream->get_executor(), [stream] { socketOf(*stream).close(); }); };
+        const auto id = registry.admit(address, limits, std::move(shut));
+        if (!id) {
+            socketOf(*stream).close();
+            return;
+        }
+        asio::co_spawn(stream->get_executor(), serve(stream, *id, address), asio::detached);
+    }
+
+    template <typename Stream>
+    asio::awaitable<void> serve(std::shared_ptr<Stream> stream, std::uint64_t id, std::string address) {
+        auto& socket = socketOf(*stream);
+        error_code error;
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            socket.expires_after(limits.handshake);
+            co_await stream->async_handshake(asio::ssl::stream_base::server,
+                                             asio::redirect_error(kAwait, error));
+        }
+        beast::flat_buffer buffer;
+        bool first = true;
+        while (!error) {
+            if (buffer.size() == 0) {
+                if (!registry.enter(id, Phase::Waiting)) break;
+                // A connection that never sends its first request is not kept for as long as one
+                // that has been answered.
+                socket.expires_after(first ? limits.request : limits.keepAlive);
+                const std::size_t read = co_await stream->async_read_some(
+                    buffer.prepare(4096), asio::redirect_error(kAwait, error));
+                if (error) break;
+                buffer.commit(read);
+            }
+            first = false;
+            if (!registry.enter(id, Phase::Reading)) break;
+            socket.expires_after(limits.request);
+            http::request_parser<http::string_body> parser;
+            parser.header_limit(static_cast<std::uint32_t>(limits.headBytes));
+            parser.body_limit(limits.bodyBytes);
+            co_await http::async_read_header(*stream, buffer, parser, asio::redirect_error(kAwait, error));
+            if (!error && expectsContinue(parser.get())) {
+                http::response<http::empty_body> proceed{http::status::continue_, 11};
+                co_await http::async_write(*stream, proceed, asio::redirect_error(kAwait, error));
+            }
+            if (!error && !parser.is_done())
+                co_await http::async_read(*stream, buffer, parser, asio::redirect_error(kAwait, error));
+            if (error) {
+                if (const int status = refusalStatus(error)) {
+                    http::response<http::empty_body> refusal{static_cast<http::status>(status), 11};
+                    refusal.keep_alive(false);
+                    refusal.prepare_payload();
+                    socket.expires_after(limits.answer);
+                    error_code ignored;
+                    co_await http::async_write(*stream, refusal, asio::redirect_error(kAwait, ignored));
+                }
+                break;
+            }
+            if (!registry.enter(id, Phase::Answering)) break;
+
+            http::request<http::string_body>& message = parser.get();
+            HttpRequest request;
+            request.method = std::string(message.method_string());
+            request.target = std::string(message.target());
+            request.path = request.target.substr(0, request.target.find('?'));
+            request.body = std::move(message.body());
+            request.remoteAddress = address;
+            HttpResponse response;
+            answer(request, response);
+
+            http::response<http::string_body> reply{static_cast<http::status>(response.status),
+                                                    message.version()};
+            if (!response.contentType.empty()) reply.set(http::field::content_type, response.contentType);
+            reply.body() = std::move(response.body);
+            const bool again = message.keep_alive() && !registry.stopping();
+            reply.keep_alive(again);
+            reply.prepare_payload();
+            socket.expires_after(limits.answer);
+            co_await http::async_write(*stream, reply, asio::redirect_error(kAwait, error));
+            if (!again) break;
+        }
+        error_code ignored;
+        socket.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close();
+        registry.release(id);
+    }
+
+    asio::awaitable<void> acceptConnections() {
+        for (;;) {
+            tcp::socket socket(asio::make_strand(io));
+            error_code error;
+            co_await acceptor.async_accept(socket, asio::redirect_error(kAwait, error));
+            if (!acceptor.is_open()) co_return;
+            if (error) {
+                // Out of descriptors, most likely: give the open connections a moment to end.
+                asio::steady_timer pause(acceptorStrand, std::chrono::milliseconds(50));
+                co_await pause.async_wait(asio::redirect_error(kAwait, error));
+                continue;
+            }
+            socket.set_option(tcp::no_delay(true), error);
+            const std::string address = socket.remote_endpoint(error).address().to_string();
+            if (error) continue;
+            if (tls)
+                admit(std::make_shared<TlsStream>(std::move(socket), *tls), address);
+            else
+                admit(std::make_shared<beast::tcp_stream>(std::move(socket)), address);
+        }
+    }
+
+    HttpRoutes routes;
+    HttpLimits limits;
+    std::size_t threadCount;
+    asio::io_context io;
+    asio::strand<asio::io_context::executor_type> acceptorStrand{asio::make_strand(io)};
+    tcp::acceptor acceptor{acceptorStrand};
+    std::optional<asio::ssl::context> tls;
+    ConnectionRegistry registry;
+    std::vector<std::thread> threads;
+};
+
+HttpServer::HttpServer(HttpLimits limits, std::size_t threads)
+    : state_(std::make_unique<State>(limits, threads)) {}
+
+HttpServer::~HttpServer() {
+    stop();
+}
+
+bool HttpServer::useCertificate(const std::string& certFile, const std::string& keyFile) {
+    asio::ssl::context context(asio::ssl::context::tls_server);
+    error_code error;
+    context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                            asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                            asio::ssl::context::no_tlsv1_1,
+                        error);
+    context.use_certificate_chain_file(certFile, error);
+    if (error) return false;
+    context.use_private_key_file(keyFile, asio::ssl::context::pem, error);
+    if (error) return false;
+    state_->tls.emplace(std::move(context));
+    return true;
+}
+
+int HttpServer::bind(const std::string& address, int port) {
+    error_code error;
+    const tcp::endpoint endpoint(asio::ip::make_address(address, error), static_cast<unsigned short>(port));
+    if (error) return -1;
+    tcp::acceptor& acceptor = state_->acceptor;
+    acceptor.open(endpoint.protocol(), error);
+    if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor.bind(endpoint, error);
+    if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        acceptor.close(error);
+        return -1;
+    }
+    return acceptor.local_endpoint().port();
+}
+
+void HttpServer::start(HttpRoutes routes) {
+    state_->routes = std::move(routes);
+    asio::co_spawn(state_->acceptorStrand, state_->acceptConnections(), asio::detached);
+    for (std::size_t i = 0; i < state_->threadCount; ++i)
+        state_->threads.emplace_back([this] { state_->io.run(); });
+}
+
+void HttpServer::stop() {
+    if (state_->threads.empty()) return;
+    asio::post(state_->acceptorStrand, [this] {
+        error_code ignored;
+        state_->acceptor.close(ignored);
+    });
+    state_->registry.stopAll();
+    // Requests under way take at most their answer's time once handled; a stuck handler is not waited for
+    // beyond that.
+    state_->registry.waitUntilEmpty(state_->limits.request + state_->limits.answer);
+    state_->io.stop();
+    for (auto& thread : state_->threads)
+        thread.join();
+    state_->threads.clear();
+}
+
+}  // namespace tolvar::server

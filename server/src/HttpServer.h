@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "HttpMessages.h"
+
+namespace tolvar::server {
+
+// What one client may cost a listener. Connections wait for their bytes without holding a thread,
+// so these bound time and memory, not the number of threads.
+struct HttpLimits {
+    std::chrono::milliseconds handshake{5000};   // from the accept to the end of the TLS handshake
+    std::chrono::milliseconds request{10000};    // from a request's first byte (or the accept) to its last
+    std::chrono::milliseconds keepAlive{30000};  // between one answer and the next request
+    std::chrono::milliseconds answer{10000};     // to take an answer
+    std::size_t headBytes = 16 * 1024;
+    std::size_t bodyBytes = 64 * 1024;
+    std::size_t connectionsPerAddress = 256;
+    // At this many, the connection idle the longest is closed to make room; with none idle, the new
+    // one is refused.
+    std::size_t connections = 4096;
+};
+
+// An HTTP/1.1 listener on one address that multiplexes its connections over a few threads; the
+// handlers run on those threads, so a slow handler takes one thread and no connection's wait does.
+class HttpServer {
+  public:
+    HttpServer(HttpLimits limits, std::size_t threads);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Makes the listener HTTPS; false when the files are not a certificate and its key.
+    bool useCertificate(const std::string& certFile, const std::string& keyFile);
+    // The port bound (port 0 picks a free one), or -1.
+    int bind(const std::string& address, int port);
+    void start(HttpRoutes routes);
+    // Stops accepting, closes connections that wait for a request or are still sending one, lets the
+    // requests under way be answered (with "Connection: close"), then ends the threads.
+    void stop();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace tolvar::server

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tolvar::testing {
+
+// Connections an attacker holds open against one listener on 127.0.0.1: idle ones that never send a
+// byte, and TLS ones that finish the handshake and then send their request head one byte at a time.
+// Each comes from the loopback address given (127.0.0.2, ...), as from a machine of its own.
+class HostileConnections {
+  public:
+    explicit HostileConnections(int port);
+    ~HostileConnections();
+    HostileConnections(const HostileConnections&) = delete;
+    HostileConnections& operator=(const HostileConnections&) = delete;
+
+    // Returns how many connected.
+    int openIdle(int count, const std::string& source);
+    // Returns how many finished the handshake within `handshakeLimit`; they drip every `interval`.
+    int openDripping(int count, const std::string& source, std::chrono::milliseconds interval,
+                     std::chrono::milliseconds handshakeLimit = std::chrono::seconds(5));
+    // How many connections, idle or dripping, the service still keeps open.
+    int stillOpen();
+
+  private:
+    struct Dripping {
+        int socket;
+        SSL* tls;
+        std::size_t sent = 0;
+        bool open = true;
+    };
+    int connectFrom(const std::string& source);
+    void drip(std::chrono::milliseconds interval);
+
+    int port_;
+    SSL_CTX* context_;
+    std::vector<int> idle_;
+    std::mutex mutex_;
+    std::vector<Dripping> dripping_;
+    std::atomic<bool> stopping_{false};
+    std::thread dripper_;
+};
+
+}  // namespace tolvar::testing
