@@ -1,17 +1,9 @@
 #include "core/screens/account/SignThird.h"
 
-#include <string>
-
 #include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
-#include "core/data/ZKDATA.h"
-#include "core/net/AnswerReading.h"
-#include "core/net/IdentityAnswers.h"
-#include "core/net/ZKEndpoints.h"
-#include "core/widgets/FormRows.h"
-#include "core/widgets/JQEditBox.h"
 #include "core/widgets/SignProgress.h"
 
 namespace tolvar {
@@ -28,18 +20,7 @@ bool SignThird::initZKLayer(const engine::Value& arg) {
     if (progress == nullptr) return false;
     progress->setPosition(0, y0);
     addChild(progress);
-    if (form::addHint(this, "为了维护您的权益，完成身份验证后，才可以进行理财投资", FS_MINI,
-                      {65 * SCALE, y1}) == nullptr) {
-        return false;
-    }
-    nameField_ =
-        form::addFormRow(this, {y2, "真实姓名", true, 250 * SCALE, EDIT_REAL_NAME, 30 * SCALE}).field;
-    idCardField_ =
-        form::addFormRow(this, {y3, "身份证号", true, 250 * SCALE, EDIT_ID_CARD, 30 * SCALE}).field;
-    if (nameField_ == nullptr || idCardField_ == nullptr) return false;
-    if (form::addRedButton(this, "立即验证", {CENTER_X, y4}, [this] { verifyTouched(); }) == nullptr) {
-        return false;
-    }
+    if (!form_.build(this, {65 * SCALE, y1, y2, y3, y4}, [this] { verifyTouched(); })) return false;
     ZKUtils::sendUmengEvent("p_1_0_0_reg_step3");
     return true;
 }
@@ -49,33 +30,15 @@ void SignThird::topLeftTouched() {
 }
 
 void SignThird::verifyTouched() {
-    for (JQEditBox* field : {nameField_, idCardField_}) {
-        if (const std::string m = field->checkValidation(); !m.empty()) {
-            screen::toast(m);
-            return;
-        }
-    }
+    if (!form_.filledIn()) return;
     ZKUtils::sendUmengEvent("c_1_0_0_reg_step3_submit");
-    sendFastHttp({{kBaseUrlKey, PATH_IDCARD_BINDING},
-                  {"mobileNo", ZKDATA::getMobileNo()},
-                  {"relNm", nameField_->getText()},
-                  {"idCardNo", idCardField_->getText()}});
+    form_.send(this);
 }
 
 void SignThird::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
-    const rapidjson::Value* body = answer::body(ev);
-    if (body == nullptr) return;
-    const std::string status = answer::text(body, "statusCode");
-    if (status == "idcard_bind_success") {
-        ZKDATA::setRealNm(nameField_->getText());
-        ZKDATA::setIdCardNo(idCardField_->getText());
+    if (form_.accepted(ev))
         screen::navigator()->replaceLayer(ZKID_SIGN_SUCCESS, engine::Value::null(), false);
-    } else if (answer::isIdentityRefusal(status)) {
-        screen::noticeBox(answer::text(body, "statusMessage"));
-    } else {
-        answer::logUnknown(body);
-    }
 }
 
 }  // namespace tolvar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/ZKLayer.h"
+#include "core/widgets/IdentityForm.h"
 
 namespace tolvar {
 
@@ -18,12 +19,11 @@ class SignThird : public ZKLayer {
 
     void verifyTouched();
 
-    JQEditBox* getNameField() const { return nameField_; }
-    JQEditBox* getIdCardField() const { return idCardField_; }
+    JQEditBox* getNameField() const { return form_.nameField(); }
+    JQEditBox* getIdCardField() const { return form_.idCardField(); }
 
   private:
-    JQEditBox* nameField_ = nullptr;
-    JQEditBox* idCardField_ = nullptr;
+    IdentityForm form_;
 };
 
 }  // namespace tolvar
