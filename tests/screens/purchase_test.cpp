@@ -1,6 +1,5 @@
 #include "core/bridge/testing/RecordingHost.h"
 #include "core/screens/product/ZKPurchase.h"
-#include "core/screens/topup/Recharge.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/TPPopup.h"
 #include "core/widgets/ZKToast.h"
@@ -59,14 +58,29 @@ class PurchaseTest : public ProductTest {
         ZKPurchase* screen = purchase();
         EXPECT_NE(screen, nullptr);
         if (screen == nullptr) return nullptr;
+        answerFigures(service);
+        return screen;
+    }
+
+    // The account answer, then the availability answer it leads to.
+    void answerFigures(const Service& service) {
         EXPECT_TRUE(driver->answer(kAccountPath, 200, accountAnswer(service.balance, service.red)).ok());
         driver->pumpFrames(2);
         EXPECT_TRUE(driver->answer(kLeftPath, 200, leftAnswer(service.left)).ok());
         driver->pumpFrames(2);
-        return screen;
     }
 
     ZKPurchase* purchase() const { return dynamic_cast<ZKPurchase*>(main->getCurLayer()); }
+
+    // The home screen's first product opened by a user with a trade password; nothing answered yet.
+    ZKPurchase* openUnanswered() {
+        signIn();
+        bootOnHome();
+        ZKDATA::setHasTradePw("Y");
+        tapText("购买");
+        driver->pump(0.3);
+        return purchase();
+    }
 
     // Taps the amount field where it is drawn and types into its dialog.
     void typeAmount(const std::string& amount) {
@@ -266,12 +280,7 @@ TEST_F(PurchaseTest, ASoldOutProductCannotBeBought) {
 }
 
 TEST_F(PurchaseTest, UntilTheAvailabilityIsKnownNothingCanBeBought) {
-    signIn();
-    bootOnHome();
-    ZKDATA::setHasTradePw("Y");
-    tapText("购买");
-    driver->pump(0.3);
-    ASSERT_NE(purchase(), nullptr);
+    ASSERT_NE(openUnanswered(), nullptr);
     ASSERT_TRUE(driver->fail(kAccountPath, "connection refused").ok());
     driver->pump(0.5);
     EXPECT_TRUE(driver->requests().empty()) << "no availability request after a failed account request";
@@ -465,24 +474,10 @@ TEST_F(PurchaseTest, TheTopBarsRightButtonOpensTheRecharge) {
 TEST_F(PurchaseTest, RevealedAfterATopUpItChecksAgainstTheNewBalance) {
     made.insert({ZKID_RECHARGE, ZKID_RECHARGE_RESULT});
     ASSERT_NE(openPurchase("90天", withLeft("1000000", "500.00")), nullptr);
-    tapText("充值");
-    driver->pump(0.3);
-    auto* form = dynamic_cast<Recharge*>(main->getCurLayer());
-    ASSERT_NE(form, nullptr);
-    screen_testing::payTopUp(*driver, host.host(), *form, "1000");
-    ASSERT_EQ(main->getCurLayerID(), ZKID_RECHARGE_RESULT);
-    driver->pressBack();
-    // A trip to the background while the purchase slides back in.
-    driver->pumpFrames(2);
-    driver->background();
-    driver->foreground();
-    driver->pump(0.3);
+    screen_testing::topUpAndComeBack(*driver, host.host(), *main, "1000");
     ASSERT_EQ(main->getCurLayerID(), ZKID_PURCHASE);
     ASSERT_EQ(pendingOf(kAccountPath), 1u) << "the balance is asked for again";
-    ASSERT_TRUE(driver->answer(kAccountPath, 200, accountAnswer("1500.00", "0.00")).ok());
-    driver->pumpFrames(2);
-    ASSERT_TRUE(driver->answer(kLeftPath, 200, leftAnswer("1000000")).ok());
-    driver->pumpFrames(2);
+    answerFigures(withLeft("1000000", "1500.00"));
     EXPECT_TRUE(driver->hasText("1500.00"));
     typeAmount("1200");
     buy();
@@ -491,12 +486,7 @@ TEST_F(PurchaseTest, RevealedAfterATopUpItChecksAgainstTheNewBalance) {
 
 TEST_F(PurchaseTest, AnAccountAnswerDroppedWhileCoveredIsAskedForAgainOnReturn) {
     made.insert({ZKID_RECHARGE});
-    signIn();
-    bootOnHome();
-    ZKDATA::setHasTradePw("Y");
-    tapText("购买");
-    driver->pump(0.3);
-    ASSERT_NE(purchase(), nullptr);
+    ASSERT_NE(openUnanswered(), nullptr);
     ASSERT_EQ(pendingOf(kAccountPath), 1u);
     // Covered before its answer comes: the answer reaches no screen.
     tapText("充值");
@@ -513,10 +503,7 @@ TEST_F(PurchaseTest, AnAccountAnswerDroppedWhileCoveredIsAskedForAgainOnReturn) 
     driver->pump(0.3);
     ASSERT_EQ(main->getCurLayerID(), ZKID_PURCHASE);
     ASSERT_EQ(pendingOf(kAccountPath), 1u) << "revealed, the screen asks for its figures again";
-    ASSERT_TRUE(driver->answer(kAccountPath, 200, accountAnswer("20000.00", "0.00")).ok());
-    driver->pumpFrames(2);
-    ASSERT_TRUE(driver->answer(kLeftPath, 200, leftAnswer("880000")).ok());
-    driver->pumpFrames(2);
+    answerFigures(withLeft("880000"));
     EXPECT_TRUE(driver->hasText("1000元起购，还剩¥880000"));
     EXPECT_TRUE(driver->hasText("20000.00"));
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/app/ZKMain.h"
 #include "core/bridge/testing/RecordingHost.h"
 #include "core/screens/topup/Recharge.h"
 #include "core/widgets/JQEditBox.h"
@@ -46,6 +47,23 @@ inline void payTopUp(testing_support::AppDriver& driver, RecordingHost& host, Re
     host.deliverPaymentResult(
         {"Y", "TV20261224101500123456", amount, "SUCCESS", "20261224101500", "交易成功", "2026122410150099"});
     driver.pump(0.5);
+}
+
+// From a screen with a "充值" button: a top-up is paid there, the back key leads back from the result
+// page, and the app goes to the background and back while the screen slides in again.
+inline void topUpAndComeBack(testing_support::AppDriver& driver, RecordingHost& host, ZKMain& main,
+                             const std::string& amount) {
+    ASSERT_TRUE(driver.tapText("充值").ok());
+    driver.pump(0.3);
+    auto* form = dynamic_cast<Recharge*>(main.getCurLayer());
+    ASSERT_NE(form, nullptr);
+    payTopUp(driver, host, *form, amount);
+    ASSERT_EQ(main.getCurLayerID(), ZKID_RECHARGE_RESULT);
+    driver.pressBack();
+    driver.pumpFrames(2);
+    driver.background();
+    driver.foreground();
+    driver.pump(0.3);
 }
 
 }  // namespace tolvar::screen_testing

@@ -1,4 +1,3 @@
-#include "core/screens/topup/Recharge.h"
 #include "core/screens/wealth/InvestedMoney.h"
 #include "core/screens/wealth/MyBalance.h"
 #include "core/screens/wealth/ZKMine.h"
@@ -54,18 +53,7 @@ TEST_P(MoneyMovedTest, RevealedAfterATopUpItShowsTheNewBalance) {
     ASSERT_NE(balanceLabel(), nullptr);
     EXPECT_EQ(balanceLabel()->getString(), "500.00");
 
-    tapText("充值");
-    driver->pump(0.3);
-    auto* form = dynamic_cast<Recharge*>(main->getCurLayer());
-    ASSERT_NE(form, nullptr);
-    screen_testing::payTopUp(*driver, host.host(), *form, "1000");
-    ASSERT_EQ(main->getCurLayerID(), ZKID_RECHARGE_RESULT);
-    driver->pressBack();
-    // A trip to the background while the screen slides back in.
-    driver->pumpFrames(2);
-    driver->background();
-    driver->foreground();
-    driver->pump(0.3);
+    screen_testing::topUpAndComeBack(*driver, host.host(), *main, "1000");
     ASSERT_EQ(main->getCurLayerID(), c.id);
     answerEntry("1500.00");
     EXPECT_EQ(balanceLabel()->getString(), "1500.00");
