@@ -84,7 +84,8 @@ TEST_P(MoneyScreenSeamTest, ABackgroundTripInTheSlideAndAnAnswerWhileCoveredLose
     ASSERT_EQ(main->getCurLayerID(), c.id);
     ASSERT_EQ(pending(c.entry.path), 1u) << "revealed, the screen asks again";
     answerEntryAndChain();
-    EXPECT_TRUE(driver->hasText(c.shown)) << c.shown;
+    EXPECT_TRUE(driver->hasText(c.shown))
+        << c.shown << " among " << ::testing::PrintToString(driver->visibleTexts());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
             {"/user/investing_info.bl", R"([{"creditId":"CR1","period":"90","investAmt":"5432.00"}])"},
             {},
             "5432.00"},
+        MoneyScreen{"AccruedProfit",
+                    ZKID_PROFIT_CALC,
+                    none,
+                    {"/user/userAccuEarnsInfo.bl",
+                     R"({"accu":{"accuAmt":"246.80","hadAmt":"0.00","expectAmt":"0.00"},"prodEarns":[]})"},
+                    {},
+                    "246.80"},
+        MoneyScreen{"BankCard",
+                    ZKID_MY_CARD,
+                    none,
+                    {"/user/bankCardList.bl",
+                     R"([{"bankCode":"01020000","bankNm":"工商银行","bankCardNo":"6222020200001234"}])"},
+                    {},
+                    "已绑定银行卡，如需解除绑定请拨打"},
         MoneyScreen{
             "Withdrawal",
             ZKID_CASH_DRAW,

@@ -61,6 +61,10 @@ void MyCard::initWithServerData() {
                   {"mobileNo", ZKDATA::getMobileNo()}});
 }
 
+void MyCard::refreshFigures() {
+    initWithServerData();
+}
+
 void MyCard::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
     if (ev->getEventName() != PATH_BANK_CARD_LIST) return;

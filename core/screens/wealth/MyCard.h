@@ -32,6 +32,8 @@ class MyCard : public ZKLayer {
     ZKID getZKID() override { return ZKID_MY_CARD; }
     bool initZKLayer(const engine::Value& arg) override;
     void httpReceived(engine::CustomEvent* ev) override;
+    // The card list dropped while the screen was covered is asked for again.
+    void refreshFigures() override;
 
     void initWithServerData();
     void parsePageData(const rapidjson::Value& array);

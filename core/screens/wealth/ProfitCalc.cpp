@@ -46,6 +46,10 @@ void ProfitCalc::initWithServerData() {
                   {"mobileNo", ZKDATA::getMobileNo()}});
 }
 
+void ProfitCalc::refreshFigures() {
+    initWithServerData();
+}
+
 void ProfitCalc::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
     for (std::string& total : totals_)

@@ -21,6 +21,8 @@ class ProfitCalc : public ZKLayer {
     bool initZKLayer(const engine::Value& arg) override;
     void initWithServerData();
     void httpReceived(engine::CustomEvent* ev) override;
+    // After a redemption, or an answer dropped while covered, the profit is asked for again.
+    void refreshFigures() override;
     void parsePageData(const rapidjson::Value& terms);
     void topRightTouched() override;
 
