@@ -111,6 +111,15 @@ void ZKScrollView::addPullListener(PullListener listener) {
     if (loadEnabled_) listener_ = std::move(listener);
 }
 
+void ZKScrollView::setLoadEnable(bool enabled) {
+    loadEnabled_ = enabled;
+    if (enabled || footer_ == nullptr) return;
+    footer_->setPositionY(-stripHeight_);
+    if (!footerParked_) return;
+    unparkFooter();
+    if (!isDragging() && getContentBottom() > getBottomRest()) scrollToBottom(kScrollSeconds, true);
+}
+
 void ZKScrollView::setBlockBotBounce(bool block) {
     blockBotBounce_ = block;
     setHighestBottom(block ? 0 : getContentSize().height / 3);

@@ -59,10 +59,12 @@ class ZKScrollView : public engine::ScrollView {
 
     void setRefreshEnable(bool enabled) { refreshEnabled_ = enabled; }
     bool getRefreshEnable() const { return refreshEnabled_; }
-    void setLoadEnable(bool enabled) { loadEnabled_ = enabled; }
+    // Off, the footer leaves the view and no longer follows the content; a parked one too, and the
+    // list's end comes back down to the view's bottom.
+    void setLoadEnable(bool enabled);
     bool getLoadEnable() const { return loadEnabled_; }
     void setRefreshVisible(bool visible) { refreshEnabled_ = visible; }
-    void setLoadVisible(bool visible) { loadEnabled_ = visible; }
+    void setLoadVisible(bool visible) { setLoadEnable(visible); }
     // Blocked, the content cannot be pulled up past its end at all (so no load can start); not
     // blocked, up to a third of the view's height.
     void setBlockBotBounce(bool block);

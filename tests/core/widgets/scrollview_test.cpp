@@ -112,6 +112,28 @@ TEST_F(PullListTest, AFailedLoadPutsTheFooterOutOfViewAtOnce) {
     EXPECT_TRUE(view->isTouchEnabled());
 }
 
+TEST_F(PullListTest, AtTheEndOfALongListTheFooterLiesUnderTheLastRowUntilLoadIsSwitchedOff) {
+    ZKScrollView* view = makeList(12);
+    view->jumpToBottom();
+    pull(400);
+    driver->pump(1);
+    ASSERT_EQ(events.size(), 1u);
+    view->finishLoad(true);
+    driver->pump(1);
+    const float footerTop = view->getFooter()->getPositionY() + kViewHeight / 2 * SCALE;
+    EXPECT_NEAR(bottomOf(*view), 150, 0.01) << "the list's end rests above the footer";
+    EXPECT_NEAR(footerTop / SCALE, bottomOf(*view), 0.01) << "the footer's top is the last row's bottom";
+
+    // Switched off, the footer leaves the view and the list's end comes back down to the view's bottom.
+    view->setLoadVisible(false);
+    driver->pump(1);
+    EXPECT_LE(view->getFooter()->getPositionY() + kViewHeight / 2 * SCALE, 0.01f);
+    EXPECT_NEAR(bottomOf(*view), 0, 0.01);
+    pull(-300);
+    driver->pump(1);
+    EXPECT_LE(view->getFooter()->getPositionY() + kViewHeight / 2 * SCALE, 0.01f) << "nor does it follow";
+}
+
 TEST_F(PullListTest, AFlingPastTheEndStartsALoad) {
     ZKScrollView* view = makeList(12);
     // 12 rows are 840 longer than the view; a quick flick of 600 carries the content past its end.
