@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/net/HttpTransport.h"
-#include "engine/net/TaskLane.h"
+#include "engine/time/TaskLane.h"
 
 namespace engine {
 

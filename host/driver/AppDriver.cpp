@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/time/BackgroundWork.h"
 #include "engine/time/Scheduler.h"
 #include "host/driver/SceneSearch.h"
 #include "host/driver/TempFolder.h"
@@ -76,6 +77,9 @@ AppDriver::~AppDriver() {
             }
         }
     }
+    // Work of this run finishes here; the runner's reset drops its results.
+    resumeBackgroundWork();
+    engine::BackgroundWork::shared().waitUntilSettled();
     engine::Runner::shared().reset();
     ownScreen_.reset();
     if (network_) {
@@ -116,9 +120,18 @@ void AppDriver::pumpFrames(int frames) {
     FramePump& pump = settings_.pump != nullptr ? *settings_.pump : runnerPump_;
     const double interval = engine::Runner::shared().getAnimationInterval();
     for (int i = 0; i < frames && !engine::Runner::shared().isEnding(); ++i) {
+        engine::BackgroundWork::shared().waitUntilSettled();
         pump.frame(static_cast<float>(interval));
         elapsed_ += interval;
     }
+}
+
+void AppDriver::holdBackgroundWork() {
+    engine::BackgroundWork::shared().pause();
+}
+
+void AppDriver::resumeBackgroundWork() {
+    engine::BackgroundWork::shared().resume();
 }
 
 void AppDriver::touch(engine::TouchPhase phase, int id, engine::Vec2 point) {

@@ -67,11 +67,16 @@ class AppDriver {
     const std::string& dataFolder() const { return dataFolder_; }
 
     // Runs whole frames of the runner's frame interval: `seconds` rounded to the nearest frame.
-    // Frames stop once the app has asked to end.
+    // Frames stop once the app has asked to end. Each frame first waits for the background work
+    // under way, so its result comes on the frame after the one that started it.
     void pump(double seconds);
     void pumpFrames(int frames);
     // Time pumped since the driver started.
     double elapsed() const { return elapsed_; }
+    // Background work handed in from now on waits unstarted, and frames run without it, until
+    // resumed.
+    void holdBackgroundWork();
+    void resumeBackgroundWork();
 
     // Taps the centre of the visible label showing exactly `text` (the one drawn on top when
     // several show it). Fails when no such label is visible, or when the touch is taken by a

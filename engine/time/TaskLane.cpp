@@ -1,4 +1,4 @@
-#include "engine/net/TaskLane.h"
+#include "engine/time/TaskLane.h"
 
 #include <algorithm>
 
