@@ -15,8 +15,6 @@ namespace {
 constexpr std::string_view kScheme = "pbkdf2-sha256";
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kKeyBytes = 32;
-constexpr int kMinIterations = 1;
-constexpr int kMaxIterations = 10'000'000;
 
 std::string toHex(const std::uint8_t* bytes, std::size_t length) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -67,10 +65,15 @@ bool splitDigest(std::string_view digest, std::array<std::string_view, 4>& field
     return true;
 }
 
+void wipe(std::string& secret) {
+    OPENSSL_cleanse(secret.data(), secret.size());
+    secret.clear();
+}
+
 }  // namespace
 
-std::string makeGestureDigest(std::string_view pattern, int iterations) {
-    if (iterations < kMinIterations || iterations > kMaxIterations) return "";
+std::string makeGestureDigest(std::string_view pattern) {
+    const int iterations = kGestureDigestIterations;
     std::array<std::uint8_t, kSaltBytes> salt{};
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) return "";
     std::array<std::uint8_t, kKeyBytes> key{};
@@ -93,7 +96,7 @@ bool verifyGestureDigest(std::string_view pattern, std::string_view digest) {
     const auto [end, error] =
         std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), iterations);
     if (error != std::errc() || end != fields[1].data() + fields[1].size()) return false;
-    if (iterations < kMinIterations || iterations > kMaxIterations) return false;
+    if (iterations != kGestureDigestIterations) return false;
     std::vector<std::uint8_t> salt;
     std::vector<std::uint8_t> expected;
     if (!fromHex(fields[2], salt) || !fromHex(fields[3], expected) || expected.size() > 64) return false;
@@ -102,6 +105,28 @@ bool verifyGestureDigest(std::string_view pattern, std::string_view digest) {
     const bool same = CRYPTO_memcmp(actual.data(), expected.data(), expected.size()) == 0;
     OPENSSL_cleanse(actual.data(), actual.size());
     return same;
+}
+
+engine::BackgroundJob makeGestureDigestOffMainThread(std::string pattern,
+                                                     std::function<void(std::string)> done) {
+    return engine::BackgroundWork::shared().run<std::string>(
+        [pattern = std::move(pattern)]() mutable {
+            std::string digest = makeGestureDigest(pattern);
+            wipe(pattern);
+            return digest;
+        },
+        std::move(done));
+}
+
+engine::BackgroundJob verifyGestureDigestOffMainThread(std::string pattern, std::string digest,
+                                                       std::function<void(bool)> done) {
+    return engine::BackgroundWork::shared().run<bool>(
+        [pattern = std::move(pattern), digest = std::move(digest)]() mutable {
+            const bool matches = verifyGestureDigest(pattern, digest);
+            wipe(pattern);
+            return matches;
+        },
+        std::move(done));
 }
 
 bool constantTimeEquals(std::string_view a, std::string_view b) {

@@ -106,11 +106,113 @@ TEST_F(GestureCheckTest, FiveWrongPatternsCountDownAndLogOut) {
     EXPECT_TRUE(verifyGestureDigest(kPattern, mimaEntry(kMobileNo).at("mimaStr").asString()));
 }
 
+TEST_F(GestureCheckTest, FramesGoOnWhileThePatternIsCheckedAndThePadWaitsForTheAnswer) {
+    lockedOnReturn();
+    auto* check = current<MimaCheck>();
+    ASSERT_NE(check, nullptr);
+    const engine::Retained<MimaCheck> keep(check);
+    driver->holdBackgroundWork();
+    draw(kPattern);
+    for (int frame = 0; frame < 30; ++frame) {
+        driver->pumpFrames(1);
+        ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK) << "frame " << frame;
+    }
+    EXPECT_FALSE(driver->capture().empty());
+    EXPECT_TRUE(shows(check->getPad()->getPointSprite(8), "img/mima_down.png"));
+    // Another drawing meanwhile is not taken.
+    draw("0124");
+    EXPECT_EQ(check->getPad()->getPatternString(), kPattern);
+    EXPECT_EQ(check->getMessageLabel()->getString(), "");
+
+    driver->resumeBackgroundWork();
+    driver->pumpFrames(1);
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_TRUE(ZKDATA::isLoginUser());
+}
+
+TEST_F(GestureCheckTest, AWrongPatternIsToldWhenItsAnswerComes) {
+    lockedOnReturn();
+    driver->holdBackgroundWork();
+    draw("0124");
+    driver->pump(0.5);
+    EXPECT_FALSE(driver->hasText("输入错误，您还可以重试4次"));
+    driver->resumeBackgroundWork();
+    driver->pumpFrames(1);
+    EXPECT_TRUE(driver->hasText("输入错误，您还可以重试4次"));
+}
+
+TEST_F(GestureCheckTest, ACheckScreenLeftWhileItsPatternIsCheckedIsNotCalledBack) {
+    lockedOnReturn();
+    driver->holdBackgroundWork();
+    draw(kPattern);
+    tap("用其他账号登录");
+    ASSERT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+    // The answer comes while the check screen slides away.
+    driver->resumeBackgroundWork();
+    driver->pump(0.5);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+    EXPECT_FALSE(ZKDATA::isLoginUser());
+}
+
+TEST_F(GestureCheckTest, ACoveredCheckScreenDropsTheAnswerAndAsksAgainWhenRevealed) {
+    lockedAtStart();
+    auto* check = current<MimaCheck>();
+    ASSERT_NE(check, nullptr);
+    const engine::Retained<MimaCheck> keep(check);
+    driver->holdBackgroundWork();
+    draw(kPattern);
+    main->pushLayer(ZKID_LOGIN, engine::Value::null(), false);
+    driver->pump(0.3);
+    ASSERT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+    driver->resumeBackgroundWork();
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+    EXPECT_FALSE(ZKDATA::isLoginUser());
+
+    main->popLayer(engine::Value::null(), true);
+    driver->pump(0.3);
+    ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+    EXPECT_FALSE(check->getPad()->isLocked());
+    draw(kPattern);
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_TRUE(ZKDATA::isLoginUser());
+}
+
+// The right keys of "01258" with the salt 00 01 .. 0f at round counts the app never writes.
+class GestureBrokenRecordTest : public GestureCheckTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GestureBrokenRecordTest, TheLockStaysOnAndOnlyAForgottenPatternLeadsOn) {
+    lockedOnReturn();
+    ZKDATA::setMimaStr(GetParam());
+    ZKDATA::saveUserInfo();
+    ZKDATA::saveMimaInfo();
+    draw(kPattern);
+    EXPECT_TRUE(driver->hasText("输入错误，您还可以重试4次"));
+    driver->pump(0.8);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+
+    tap("忘记手势密码");
+    tap("重新登录");
+    driver->pump(0.3);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+    EXPECT_FALSE(ZKDATA::isMimaOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GestureRoundCounts, GestureBrokenRecordTest,
+    ::testing::Values("pbkdf2-sha256$1$000102030405060708090a0b0c0d0e0f$"
+                      "3d258f57445e896daf13c2414d9b6167721906afcbae759fa885e81e62638f99",
+                      "pbkdf2-sha256$10000000$000102030405060708090a0b0c0d0e0f$"
+                      "19283626b4be3d75e831fad07e645893b8cc2dd78c1b454d1f430d21c77d0e00"));
+
 TEST_F(GestureCheckTest, AnyPatternIsComparedWhenChecking) {
     lockedOnReturn();
     // One point: the finger stays inside its circle.
     const engine::Vec2 centre = padPoint(kCheckPadOrigin, kCheckPadSide, 4);
     ASSERT_TRUE(driver->drag({centre, centre + engine::Vec2{20, 10}}, 0.2));
+    driver->pumpFrames(1);
     EXPECT_TRUE(driver->hasText("输入错误，您还可以重试4次"));
 }
 
@@ -206,7 +308,7 @@ TEST_F(GestureCheckTest, ALockOfAnotherNumberOnTheDeviceIsNotAskedFor) {
     ZKDATA::setMobileNo("13900001111");
     ZKDATA::setUserNm("李四");
     ZKDATA::setMimaOn(true);
-    ZKDATA::setMimaStr(makeGestureDigest("678", 1));
+    ZKDATA::setMimaStr(makeGestureDigest("678"));
     ZKDATA::saveMimaInfo();
     ZKDATA::doLogout();
     signIn();

@@ -80,12 +80,12 @@ class GestureTest : public screen_testing::ScreenTest {
     }
 
     // A signed-in user as the login leaves it, saved to disk; with `pattern` the lock is on with the
-    // pattern's digest (one round, so the test stays fast).
+    // pattern's digest.
     void signIn(const std::string& pattern = "") {
         ZKDATA::setMobileNo(kMobileNo);
         ZKDATA::setUserNm(kUserNm);
         ZKDATA::setMimaOn(!pattern.empty());
-        ZKDATA::setMimaStr(pattern.empty() ? "" : makeGestureDigest(pattern, 1));
+        ZKDATA::setMimaStr(pattern.empty() ? "" : makeGestureDigest(pattern));
         ZKDATA::saveUserInfo();
         ZKDATA::saveMimaInfo();
     }
@@ -103,13 +103,19 @@ class GestureTest : public screen_testing::ScreenTest {
         return current<MimaSet>();
     }
 
+    // Each drawing ends with the frame that brings the answer of its digest, unless background work
+    // is held.
     testing_support::Outcome drawOnSet(const std::string& pattern) {
-        return driver->drag(padPath(kSetPadOrigin, kSetPadSide, pattern),
-                            0.2 * static_cast<double>(pattern.size()));
+        return drawOn(kSetPadOrigin, kSetPadSide, pattern);
     }
     testing_support::Outcome drawOnCheck(const std::string& pattern) {
-        return driver->drag(padPath(kCheckPadOrigin, kCheckPadSide, pattern),
-                            0.2 * static_cast<double>(pattern.size()));
+        return drawOn(kCheckPadOrigin, kCheckPadSide, pattern);
+    }
+    testing_support::Outcome drawOn(engine::Vec2 origin, float side, const std::string& pattern) {
+        const auto drawn =
+            driver->drag(padPath(origin, side, pattern), 0.2 * static_cast<double>(pattern.size()));
+        if (drawn) driver->pumpFrames(1);
+        return drawn;
     }
 
     // Away and back; the check screen comes 0.1 s later and slides in.

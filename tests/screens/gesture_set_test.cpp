@@ -85,6 +85,43 @@ TEST_F(GestureSetTest, TheSamePatternTwiceIsStoredAsADigestAndTheScreenReturns) 
     EXPECT_TRUE(engine::SettingsStore::shared().getBool("mimaOn", false));
 }
 
+TEST_F(GestureSetTest, FramesGoOnWhileTheDigestIsMadeAndThePadWaitsForIt) {
+    driver->holdBackgroundWork();
+    draw("0125");
+    draw("0125");
+    for (int frame = 0; frame < 30; ++frame) {
+        driver->pumpFrames(1);
+        ASSERT_EQ(screen->getTitleLabel()->getString(), "请再绘制一次") << "frame " << frame;
+    }
+    EXPECT_FALSE(driver->capture().empty());
+    EXPECT_TRUE(screen->getPad()->isLocked());
+    draw("0124");
+    EXPECT_EQ(screen->getPad()->getPatternString(), "0125");
+    EXPECT_EQ(ZKDATA::getMimaStr(), "");
+
+    driver->resumeBackgroundWork();
+    driver->pumpFrames(1);
+    EXPECT_TRUE(driver->hasText("手势密码设置成功"));
+    driver->pump(0.5);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_TRUE(verifyGestureDigest("0125", ZKDATA::getMimaStr()));
+}
+
+TEST_F(GestureSetTest, LeavingWhileTheDigestIsMadeStoresNothing) {
+    driver->holdBackgroundWork();
+    draw("0125");
+    draw("0125");
+    driver->pressBack();
+    ASSERT_EQ(main->getCurLayerID(), ZKID_HOME);
+    // The digest comes while the set screen slides away.
+    driver->resumeBackgroundWork();
+    driver->pump(0.5);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_FALSE(ZKDATA::isMimaOn());
+    EXPECT_EQ(ZKDATA::getMimaStr(), "");
+    EXPECT_EQ(mimaEntry(kMobileNo).at("mimaStr").asString(), "");
+}
+
 TEST_F(GestureSetTest, ThePatternItselfReachesNoFileAndNoLog) {
     draw("036478");
     draw("036478");
@@ -147,7 +184,7 @@ TEST_F(GestureSetTest, TheBackKeyLeavesLikeTheBackArrow) {
 }
 
 TEST_F(GestureSetTest, LeavingWhileAnEarlierPatternIsStoredKeepsTheLock) {
-    const std::string earlier = makeGestureDigest("678", 1);
+    const std::string earlier = makeGestureDigest("678");
     ZKDATA::setMimaStr(earlier);
     driver->pressBack();
     driver->pump(0.3);

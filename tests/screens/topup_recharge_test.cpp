@@ -309,13 +309,15 @@ TEST_F(RechargeTest, AResultThatArrivesWhileTheScreenIsCoveredIsShownOnceItIsUnc
         {"paid as the lock slides away", paid, true, ZKID_RECHARGE_RESULT, ""},
     };
     ZKDATA::setMimaOn(true);
-    ZKDATA::setMimaStr(makeGestureDigest(kPattern, 1));
+    ZKDATA::setMimaStr(makeGestureDigest(kPattern));
     ZKDATA::saveUserInfo();
     const auto unlock = [&] {
         const auto drawn = driver->drag(gesture_testing::padPath(gesture_testing::kCheckPadOrigin,
                                                                  gesture_testing::kCheckPadSide, kPattern),
                                         1.0);
         ASSERT_TRUE(drawn.ok()) << drawn.message();
+        // The frame that brings the pattern's check, and the lock starts sliding away.
+        driver->pumpFrames(1);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

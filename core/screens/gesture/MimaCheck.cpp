@@ -90,9 +90,21 @@ bool MimaCheck::addButtons(float margin) {
     return true;
 }
 
+void MimaCheck::layerUnloadStarted() {
+    ZKLayer::layerUnloadStarted();
+    if (!check_.isPending()) return;
+    check_.cancel();
+    pad_->clearPath();
+}
+
 void MimaCheck::patternDrawEnded(const char* pattern) {
     if (pattern == nullptr || *pattern == '\0') return;
-    if (verifyGestureDigest(pattern, ZKDATA::getMimaStr())) {
+    check_ = verifyGestureDigestOffMainThread(pattern, ZKDATA::getMimaStr(),
+                                              [this](bool matches) { patternChecked(matches); });
+}
+
+void MimaCheck::patternChecked(bool matches) {
+    if (matches) {
         ZKDATA::loadUserInfo();
         ZKMain* main = screen::navigator();
         if (returnMode_ == kFromSplash) {

@@ -4,6 +4,7 @@
 
 #include "core/app/ZKLayer.h"
 #include "engine/event/Event.h"
+#include "engine/time/BackgroundWork.h"
 
 namespace engine {
 class Label;
@@ -29,6 +30,8 @@ class MimaCheck : public ZKLayer {
     static MimaCheck* createZK(const engine::Value& arg) { return createScreen<MimaCheck>(arg); }
     ZKID getZKID() override { return ZKID_MIMA_CHECK; }
     bool initZKLayer(const engine::Value& arg) override;
+    // A screen covered or left while a pattern is checked drops the answer and asks again.
+    void layerUnloadStarted() override;
 
     void patternDrawEnded(const char* pattern);
     void vibrateTitle();
@@ -41,6 +44,7 @@ class MimaCheck : public ZKLayer {
 
   private:
     bool addButtons(float margin);
+    void patternChecked(bool matches);
     // Out to the login screen after a logout.
     void toLogin();
     void forgotConfirmed();
@@ -49,6 +53,8 @@ class MimaCheck : public ZKLayer {
     int triesLeft_ = kTries;
     engine::Label* message_ = nullptr;
     PatternLayer* pad_ = nullptr;
+    // The drawn pattern's digest, worked out off the main thread; the pad stays locked meanwhile.
+    engine::BackgroundJob check_;
 };
 
 }  // namespace tolvar

@@ -109,9 +109,20 @@ void MimaSet::patternDrawEnded(const char* pattern) {
     confirmed(drawn);
 }
 
+void MimaSet::layerUnloadStarted() {
+    ZKLayer::layerUnloadStarted();
+    if (!digest_.isPending()) return;
+    digest_.cancel();
+    restart();
+}
+
 void MimaSet::confirmed(const std::string& pattern) {
-    const std::string digest = makeGestureDigest(pattern);
     forgetFirstPattern();
+    digest_ =
+        makeGestureDigestOffMainThread(pattern, [this](const std::string& digest) { digestMade(digest); });
+}
+
+void MimaSet::digestMade(const std::string& digest) {
     if (digest.empty()) {
         // No digest means no lock; the user is asked to start again rather than told it worked.
         engine::logLine("the gesture digest could not be made; the pattern is not stored");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app/ZKLayer.h"
+#include "engine/time/BackgroundWork.h"
 
 namespace engine {
 class Label;
@@ -26,6 +27,8 @@ class MimaSet : public ZKLayer {
     ~MimaSet() override;
     ZKID getZKID() override { return ZKID_MIMA_SET; }
     bool initZKLayer(const engine::Value& arg) override;
+    // A screen covered or left while the digest is made drops it and starts over.
+    void layerUnloadStarted() override;
     void topLeftTouched() override;
     // The back key leaves like the back arrow once no popup is open.
     void layerBackPressed() override;
@@ -43,6 +46,7 @@ class MimaSet : public ZKLayer {
     bool addPreview(float y0);
     void setTitle(const std::string& text, engine::Rgb color);
     void confirmed(const std::string& pattern);
+    void digestMade(const std::string& digest);
     // Back to the first drawing, with the previews empty.
     void restart();
     void forgetFirstPattern();
@@ -53,6 +57,8 @@ class MimaSet : public ZKLayer {
     engine::Label* title_ = nullptr;
     engine::Sprite* successIcon_ = nullptr;
     PatternLayer* pad_ = nullptr;
+    // The confirmed pattern's digest, made off the main thread; the pad stays locked meanwhile.
+    engine::BackgroundJob digest_;
 };
 
 }  // namespace tolvar

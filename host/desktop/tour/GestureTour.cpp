@@ -25,13 +25,16 @@ Screen* currentScreen() {
     return dynamic_cast<Screen*>(tolvar::ZKManager::getInstance()->getZKMain()->getCurLayer());
 }
 
-// A finger through the pad's points of `pattern`, a fifth of a second a point.
+// A finger through the pad's points of `pattern`, a fifth of a second a point, and the frame that
+// brings the answer of the pattern's digest.
 Outcome drawPattern(AppDriver& driver, tolvar::PatternLayer* pad, const std::string& pattern) {
     if (pad == nullptr) return Outcome::failure("no pattern pad on screen");
     std::vector<engine::Vec2> path;
     for (const char digit : pattern)
         path.push_back(pad->convertToWorldSpace(pad->getPointCentre(digit - '0')));
-    return driver.drag(path, 0.2 * static_cast<double>(pattern.size()));
+    Outcome drawn = driver.drag(path, 0.2 * static_cast<double>(pattern.size()));
+    if (drawn) driver.pumpFrames(1);
+    return drawn;
 }
 
 // Setting a lock starts with it switched on, as the password management screen does.

@@ -19,7 +19,7 @@ class ManagerTest : public FrameTest {
     // which loads the record of the fresh install).
     void setLock(bool on, bool withPattern) {
         ZKDATA::setMimaOn(on);
-        ZKDATA::setMimaStr(withPattern ? makeGestureDigest("0124678", 1) : "");
+        ZKDATA::setMimaStr(withPattern ? makeGestureDigest("0124678") : "");
     }
     ScopedRecordingHost host;
 };
