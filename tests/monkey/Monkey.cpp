@@ -468,14 +468,14 @@ std::string Monkey::drawPattern() {
 
 ZKLayer* Monkey::payingScreen() const {
     // An order answered after its screen was covered is still that screen's: the top-most top-up
-    // screen, else the one on display.
+    // screen; null when none is left in the app.
     ZKMain* main = navigator();
-    if (dynamic_cast<Recharge*>(main->getCurLayer()) != nullptr) return main->getCurLayer();
+    if (main->getCurLayerID() == ZKID_RECHARGE) return main->getCurLayer();
     const auto& stack = main->getLayerStack();
     for (auto held = stack.rbegin(); held != stack.rend(); ++held) {
-        if (dynamic_cast<Recharge*>(held->get()) != nullptr) return held->get();
+        if ((*held)->getZKID() == ZKID_RECHARGE) return held->get();
     }
-    return main->getCurLayer();
+    return nullptr;
 }
 
 std::string Monkey::topUp(Recharge& recharge) {
@@ -529,8 +529,13 @@ std::string Monkey::payAtSheet() {
     host_->host().deliverPaymentResult({outcome.paid ? "Y" : "N", field(kNoOrder), field(kMoneyOrder),
                                         outcome.resultPay, field(kDtOrder), outcome.message,
                                         outcome.paid ? "2026122410150012345678" : ""});
-    resultDue_ = ResultDue{sheetScreen_, outcome.paid, outcome.message};
     ++report_.paymentResults;
+    // A top-up screen that was left before its order came has nowhere to show the result.
+    if (sheetScreen_) {
+        resultDue_ = ResultDue{sheetScreen_, outcome.paid, outcome.message};
+    } else {
+        ++report_.ordersOfLeftScreens;
+    }
     sheetOrder_.reset();
     sheetScreen_ = {};
     return std::string("at the payment sheet: ") + outcome.name;

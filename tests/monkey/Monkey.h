@@ -37,6 +37,8 @@ struct MonkeyReport {
     int lockedReturns = 0;
     int patternsDrawn = 0;
     int paymentResults = 0;
+    // Orders that reached the payment sheet after their top-up screen had left the app.
+    int ordersOfLeftScreens = 0;
     int restingLists = 0;
     // A digest of every event's description, in order: equal runs have equal digests.
     std::uint64_t eventDigest = 0;
@@ -111,7 +113,7 @@ class Monkey {
     std::string topUp(Recharge& recharge);
     // What a person does while the payment sheet covers the app.
     std::string atPaymentSheet();
-    // The screen whose order the sheet shows.
+    // The screen whose order the sheet shows; null when it has left the app.
     ZKLayer* payingScreen() const;
     std::string payAtSheet();
     // Every frame: notes what was on display for the invariants that wait for it.

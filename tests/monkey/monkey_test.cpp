@@ -37,7 +37,8 @@ std::string summary(const MonkeyReport& report) {
         text += " " + std::to_string(id);
     text += "\nreturns from the background with the lock on: " + std::to_string(report.lockedReturns) +
             ", patterns drawn: " + std::to_string(report.patternsDrawn) +
-            ", payment results handed over: " + std::to_string(report.paymentResults) +
+            ", payment results handed over: " + std::to_string(report.paymentResults) + " (" +
+            std::to_string(report.ordersOfLeftScreens) + " for a top-up screen that had left)" +
             ", resting lists looked at: " + std::to_string(report.restingLists);
     text += "\nanswers:";
     for (const auto& [kind, count] : report.answersGiven)
@@ -93,11 +94,12 @@ ZKLayer* everyScreenButTheCheck(ZKID id, const engine::Value& arg) {
     return id == ZKID_MIMA_CHECK ? nullptr : __createZKLayer(id, arg);
 }
 
-// A home screen that hands an order to the payment sheet and ignores how it ends.
+// A top-up screen, made in the home screen's place, that hands an order to the payment sheet and
+// ignores how it ends.
 class PaysAndForgets : public ZKLayer {
   public:
     static PaysAndForgets* createZK(const engine::Value& arg) { return createScreen<PaysAndForgets>(arg); }
-    ZKID getZKID() override { return ZKID_HOME; }
+    ZKID getZKID() override { return ZKID_RECHARGE; }
     void layerLoadStarted(const engine::Value& arg) override {
         ZKLayer::layerLoadStarted(arg);
         std::vector<std::string> order(std::size(kPaymentOrderKeys), "x");
