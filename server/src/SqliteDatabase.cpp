@@ -84,7 +84,12 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path) {
     }
     std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(handle, writerFor(path)));
     sqlite3_busy_timeout(handle, 10000);
-    db->execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    try {
+        db->execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    } catch (const DatabaseError& error) {
+        // A file that is not a database at all fails here.
+        throw DatabaseError("cannot open database " + path + ": " + error.what());
+    }
     return db;
 }
 
@@ -151,6 +156,12 @@ std::int64_t SqliteDatabase::schemaVersion() {
 
 void SqliteDatabase::setSchemaVersion(std::int64_t version) {
     execScript("PRAGMA user_version = " + std::to_string(version));
+}
+
+std::string SqliteDatabase::damage() {
+    auto check = prepare("PRAGMA quick_check(1)");
+    const std::string finding = check.step() ? check.text(0) : "no answer";
+    return finding == "ok" ? "" : finding;
 }
 
 void SqliteDatabase::eraseAll() {

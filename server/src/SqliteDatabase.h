@@ -34,6 +34,9 @@ class SqliteDatabase final : public Database {
     void eraseAll() override;
     bool reusable() const override { return sqlite3_get_autocommit(handle_) != 0; }
 
+    // What SQLite's quick check finds wrong with the file (its first finding), or "" when nothing.
+    std::string damage();
+
   private:
     class SqliteStatement;
     SqliteDatabase(sqlite3* handle, std::shared_ptr<std::mutex> writer);

@@ -17,6 +17,7 @@
 #include "Secrets.h"
 #include "Seed.h"
 #include "ServerOptions.h"
+#include "SqliteDatabase.h"
 #include "WebRoutes.h"
 #include "app/AppSettings.h"
 
@@ -72,8 +73,18 @@ void prepareDataDir(const ServerOptions& options) {
             fs::remove(fs::path(options.dataDir) / name);
 }
 
+// A damaged file would start and then fail every request that reads the damaged part.
+void refuseADamagedFile(const DatabaseAddress& address) {
+    if (address.store != DatabaseAddress::Store::Sqlite) return;
+    const std::string damage = SqliteDatabase::open(address.location)->damage();
+    if (!damage.empty())
+        throw std::runtime_error("the database file " + address.location + " is damaged (" + damage +
+                                 "); restore it as server/README.md says");
+}
+
 // Several instances may start together on one database: one migrates and seeds, the others wait.
 void prepareDatabase(const DatabaseAddress& address, bool reset) {
+    refuseADamagedFile(address);
     auto db = connect(address);
     StartupLock lock(*db);
     if (reset) db->eraseAll();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "ServerProcess.h"
 #include "TestAccounts.h"
@@ -27,6 +28,44 @@ TEST(Persistence, DataSurvivesARestartAndResetStartsOver) {
     EXPECT_EQ(registrationState(options, "13712345678", false), "mobileno_registered");
     options.reset = true;
     EXPECT_EQ(registrationState(options, "13712345678", false), "mobileno_unregistered");
+    std::filesystem::remove_all(pattern);
+}
+
+// Overwrites one page in the middle of the file, as a failing disk or a stray write would.
+void damageOnePage(const std::string& file) {
+    constexpr std::uintmax_t kPage = 4096;
+    const std::uintmax_t pages = std::filesystem::file_size(file) / kPage;
+    ASSERT_GT(pages, 4u);
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(static_cast<std::streamoff>(pages / 2 * kPage));
+    const std::string garbage(kPage, '\x5a');
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+// The service refuses to start on a damaged SQLite file and says which file, instead of starting
+// "ready" and failing what reads the damaged part.
+TEST(Persistence, ADamagedDatabaseFileIsRefusedAtStart) {
+    char pattern[] = "/tmp/tolvar-damaged.XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::string file = std::string(pattern) + "/tolvar.db";
+    ServerProcess::Options options;
+    options.dataDir = std::string(pattern) + "/data";
+    options.database = "sqlite:" + file;
+    {
+        const auto server = ServerProcess::start(options);
+        ServiceClient client(*server);
+        for (int user = 0; user < 20; ++user)
+            registerUser(client, "1371234" + std::to_string(5000 + user));
+    }
+    damageOnePage(file);
+    try {
+        ServerProcess::start(options);
+        ADD_FAILURE() << "started on a damaged file";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_NE(std::string(refused.what()).find("the database file " + file + " is damaged"),
+                  std::string::npos)
+            << refused.what();
+    }
     std::filesystem::remove_all(pattern);
 }
 
