@@ -1,12 +1,15 @@
 #include <atomic>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
 #include "HostileConnections.h"
 #include "ServerFixture.h"
 #include "WireSigning.h"
+#include "net/CheckText.h"
 
 namespace tolvar::testing {
 namespace {
@@ -157,6 +160,67 @@ TEST_F(HostileClientTest, TwoHundredUsersBindAtOnce) {
         for (std::size_t i = 0; i < answers.size(); ++i)
             EXPECT_NE(answers[i].find(binding.accepted), std::string::npos) << i << ": " << answers[i];
     }
+}
+
+// The provider's notification of a paid order, signed with the service's provider key as the
+// provider signs: the non-empty fields but the signature, by name, then the key.
+std::string genuineNotice(const ServerProcess& server, const rapidjson::Value& order) {
+    std::ifstream keyFile(server.dataDir() + "/provider.key");
+    std::string key;
+    keyFile >> key;
+    std::map<std::string, std::string> fields = {
+        {"oid_partner", order["oid_partner"].GetString()},
+        {"dt_order", order["dt_order"].GetString()},
+        {"no_order", order["no_order"].GetString()},
+        {"oid_paybill", std::string("P") + order["no_order"].GetString()},
+        {"money_order", order["money_order"].GetString()},
+        {"result_pay", "SUCCESS"},
+        {"settle_date", std::string(order["dt_order"].GetString()).substr(0, 8)},
+        {"info_order", order["info_order"].GetString()},
+        {"pay_type", "D"},
+        {"sign_type", "MD5"}};
+    std::string signedText;
+    for (const auto& [name, value] : fields)
+        signedText += (signedText.empty() ? "" : "&") + name + "=" + value;
+    fields["sign"] = wire::md5Hex(signedText + "&key=" + key);
+    rapidjson::Document notice(rapidjson::kObjectType);
+    for (const auto& [name, value] : fields)
+        notice.AddMember(rapidjson::Value(name.c_str(), notice.GetAllocator()),
+                         rapidjson::Value(value.c_str(), notice.GetAllocator()), notice.GetAllocator());
+    return writeCheckText(notice);
+}
+
+// Every notification of a paid order sent four times at once, for eight orders: each order is
+// credited once, and the balance is what the movements add up to.
+TEST_F(HostileClientTest, RepeatedPaymentNotificationsSentAtOnceCreditEachOrderOnce) {
+    TestUser user = registerUser(client(), freshMobile());
+    bindIdentity(client(), user, "通知", idCardNumber("19860606", 7));
+    user.cardNo = bankCardNumber("622202", 4242);
+    std::vector<std::string> notices;
+    for (int order = 0; order < 8; ++order) {
+        auto params = sessionParams(user, "/money/recharge.bl");
+        params["cardNo"] = user.cardNo;
+        params["rechargeAmt"] = std::to_string(100 * (order + 1));
+        params["bankCode"] = "01020000";
+        const auto answer = client().get(params);
+        ASSERT_TRUE(answer.body.IsObject() && answer.body.HasMember("llPayPaymentInfo")) << answer.raw;
+        notices.push_back(genuineNotice(server(), answer.body["llPayPaymentInfo"]));
+    }
+    std::atomic<int> accepted{0};
+    inParallel(32, 32, [&](int i) {
+        httplib::Client api(server().apiBase());
+        api.set_ca_cert_path(server().caFile().c_str());
+        const auto answer = api.Post("/payNotice.bl", notices[i % 8], "application/json");
+        if (answer && answer->body.find("0000") != std::string::npos) ++accepted;
+    });
+    EXPECT_EQ(accepted.load(), 32) << "a repeated notification of a credited order is acknowledged too";
+
+    EXPECT_EQ(client().get(sessionParams(user, "/user/userAccountAvlAmt.bl")).text("avlAmt"), "3600.00");
+    auto movements = sessionParams(user, "/user/accountTradeList.bl");
+    movements["pageNo"] = "1";
+    movements["pageSize"] = "50";
+    movements["operType"] = "C";
+    EXPECT_EQ(client().get(movements).body.Size(), 8u);
 }
 
 // A new client's signed request, three times over its own connection: answered, and quickly (the
