@@ -134,6 +134,11 @@ void ZKManager::httpReceivedImm(engine::HttpClient*, engine::HttpResponse* respo
     rapidjson::Document answer;
     AnswerVerdict verdict;
     if (response->statusCode() != 200) {
+        // Which request found no service, and why, for whoever reads the log after the box; never a
+        // URL's query, which may carry a password.
+        const std::string& error = response->errorText();
+        const std::string why = error.substr(0, error.find('?'));
+        std::printf("\nHTTP: %s failed: status %d %s\n\n", name.c_str(), response->statusCode(), why.c_str());
         verdict.message = kNoConnectionText;
     } else {
         text = response->body();

@@ -40,7 +40,10 @@ const char* usageText() {
            "  --headless       no window\n"
            "  --seconds N      run N seconds of frames, then end\n"
            "  --tour DIR       render one PNG per screen into DIR, headless, and end\n"
-           "  --script FILE    drive the app with the actions in FILE, one per line\n"
+           "  --script FILE    drive the app with the actions in FILE, one per line: wait S, tap TEXT,\n"
+           "                   tap X Y, drag X1 Y1 X2 Y2 [X3 Y3 ...] S, type TEXT, back, background,\n"
+           "                   foreground, shot FILE, expect TEXT, wait-for TEXT, pay OUTCOME; tap TEXT\n"
+           "                   waits up to 30 s for TEXT to show uncovered, wait-for TEXT for it to show\n"
            "  --renderer R     gl or cpu (default: the renderer setting; auto picks cpu headless and\n"
            "                   where the window has no hardware GL)\n"
            "  --help           this text\n";

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
+#include "engine/app/Runner.h"
 #include "host/desktop/PaymentSheet.h"
 
 namespace host {
@@ -11,6 +13,12 @@ namespace {
 
 using testing_support::AppDriver;
 using testing_support::Outcome;
+
+// How long a tap or a wait-for waits for its text: on a loaded machine one answer of the service can
+// take seconds, and a box or the waiting spinner may lie over the text meanwhile.
+constexpr double kPatienceSeconds = 30;
+// A covered text is tried again at this pace, so the cover hears few touches.
+constexpr double kRetrySeconds = 0.25;
 
 std::string trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -46,6 +54,24 @@ bool numbersOf(const std::string& arguments, std::size_t count, std::vector<floa
         if (!toNumber(list[i], numbers[i])) return false;
     }
     return true;
+}
+
+// The attempt again and again, frames going on between, until it succeeds or the patience is spent.
+Outcome patiently(AppDriver& driver, const std::function<Outcome()>& attempt) {
+    const double deadline = driver.elapsed() + kPatienceSeconds;
+    for (;;) {
+        Outcome outcome = attempt();
+        if (outcome || driver.elapsed() >= deadline || engine::Runner::shared().isEnding()) return outcome;
+        driver.pump(kRetrySeconds);
+    }
+}
+
+// What a person would read on the screen, so a failure tells which box or screen was in the way.
+std::string onScreen(const AppDriver& driver) {
+    std::string shown;
+    for (const std::string& text : driver.visibleTexts())
+        shown += (shown.empty() ? "" : " | ") + text;
+    return shown.empty() ? "nothing" : shown;
 }
 
 std::string parseLine(const std::string& command, const std::string& arguments, ScriptStep& step) {
@@ -84,6 +110,7 @@ std::string parseLine(const std::string& command, const std::string& arguments, 
     if (command == "type") return needsText(Kind::Type);
     if (command == "shot") return needsText(Kind::Shot);
     if (command == "expect") return needsText(Kind::Expect);
+    if (command == "wait-for") return needsText(Kind::WaitFor);
     if (command == "pay") {
         step.kind = Kind::Pay;
         step.text = unquote(arguments);
@@ -105,7 +132,7 @@ Outcome runStep(const ScriptStep& step, AppDriver& driver) {
             driver.pump(n[0]);
             return Outcome::success();
         case Kind::TapText:
-            return driver.tapText(step.text);
+            return patiently(driver, [&] { return driver.tapText(step.text); });
         case Kind::TapPoint:
             return driver.tap(driver.designPoint(n[0], n[1]));
         case Kind::Drag: {
@@ -129,6 +156,8 @@ Outcome runStep(const ScriptStep& step, AppDriver& driver) {
             return driver.screenshot(step.text);
         case Kind::Expect:
             return driver.expectText(step.text);
+        case Kind::WaitFor:
+            return patiently(driver, [&] { return driver.expectText(step.text); });
         case Kind::Pay: {
             const std::string why = PaymentSheet::shared().answer(step.text);
             return why.empty() ? Outcome::success() : Outcome::failure("pay: " + why);
@@ -168,7 +197,7 @@ Outcome runScript(const std::vector<ScriptStep>& steps, AppDriver& driver) {
         const Outcome outcome = runStep(step, driver);
         if (!outcome)
             return Outcome::failure("line " + std::to_string(step.line) + " (" + step.source +
-                                    "): " + outcome.message());
+                                    "): " + outcome.message() + "; on screen: " + onScreen(driver));
     }
     return Outcome::success();
 }

@@ -9,15 +9,30 @@ namespace host {
 
 // One line of a script: what the test driver does.
 //   wait SECONDS | tap TEXT | tap X Y | drag X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS | type TEXT | back |
-//   background | foreground | shot FILE | expect TEXT | pay OUTCOME
+//   background | foreground | shot FILE | expect TEXT | wait-for TEXT | pay OUTCOME
 // Points are design pixels from the top-left corner (1080 wide, scaled to the window); a drag is one
 // finger through all its points in SECONDS, so it can draw a gesture pattern. TEXT is the
 // rest of the line; put it in double quotes to keep a text such as "100 200" from reading as a point.
+// tap TEXT waits up to thirty seconds of frames for the text to be shown and not covered (by a box,
+// the waiting spinner); wait-for TEXT waits as long for the text to be shown; expect TEXT does not wait.
 // pay answers the open payment sheet as a person would: success (types a password and pays), pending
 // and fail (the developer's outcomes) or cancel.
 // Blank lines and lines starting with '#' are skipped.
 struct ScriptStep {
-    enum class Kind { Wait, TapText, TapPoint, Drag, Type, Back, Background, Foreground, Shot, Expect, Pay };
+    enum class Kind {
+        Wait,
+        TapText,
+        TapPoint,
+        Drag,
+        Type,
+        Back,
+        Background,
+        Foreground,
+        Shot,
+        Expect,
+        WaitFor,
+        Pay
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string source;

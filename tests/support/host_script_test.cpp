@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "DriverSettingsForTests.h"
+#include "engine/action/Call.h"
+#include "engine/action/Delay.h"
+#include "engine/action/Sequence.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Listeners.h"
 #include "engine/scene/Label.h"
@@ -21,11 +24,11 @@ TEST(HostScriptTest, LinesParseIntoSteps) {
     const ParsedScript parsed = parseScript(
         "# comment\n\nwait 1.5\ntap 登录\ntap 540 960\ntap \"100 200\"\ndrag 10 20 30 40 0.5\n"
         "drag 10 20 30 40 50 60 1\ntype 13800138000\nback\nbackground\nforeground\nshot out/a.png\n"
-        "expect 我的 资产\n");
+        "expect 我的 资产\nwait-for 充值成功！\n");
     ASSERT_TRUE(parsed.error.empty()) << parsed.error;
-    const std::vector<Kind> kinds = {Kind::Wait,       Kind::TapText,    Kind::TapPoint, Kind::TapText,
-                                     Kind::Drag,       Kind::Drag,       Kind::Type,     Kind::Back,
-                                     Kind::Background, Kind::Foreground, Kind::Shot,     Kind::Expect};
+    const std::vector<Kind> kinds = {
+        Kind::Wait, Kind::TapText,    Kind::TapPoint,   Kind::TapText, Kind::Drag,   Kind::Drag,   Kind::Type,
+        Kind::Back, Kind::Background, Kind::Foreground, Kind::Shot,    Kind::Expect, Kind::WaitFor};
     ASSERT_EQ(parsed.steps.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(parsed.steps[i].kind, kinds[i]) << parsed.steps[i].source;
@@ -35,7 +38,8 @@ TEST(HostScriptTest, LinesParseIntoSteps) {
     EXPECT_EQ(parsed.steps[3].text, "100 200");
     EXPECT_EQ(parsed.steps[4].numbers, (std::vector<float>{10, 20, 30, 40, 0.5f}));
     EXPECT_EQ(parsed.steps[5].numbers, (std::vector<float>{10, 20, 30, 40, 50, 60, 1}));
-    EXPECT_EQ(parsed.steps.back().text, "我的 资产");
+    EXPECT_EQ(parsed.steps[11].text, "我的 资产");
+    EXPECT_EQ(parsed.steps.back().text, "充值成功！");
 }
 
 TEST(HostScriptTest, BadLinesAreRejectedWithTheirNumber) {
@@ -44,6 +48,7 @@ TEST(HostScriptTest, BadLinesAreRejectedWithTheirNumber) {
         {"wait -1\n", "line 1 (wait -1): wait needs SECONDS"},
         {"\nwait soon\n", "line 2 (wait soon): wait needs SECONDS"},
         {"tap\n", "line 1 (tap): tap needs a text"},
+        {"wait-for\n", "line 1 (wait-for): wait-for needs a text"},
         {"drag 1 2 3\n", "line 1 (drag 1 2 3): drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS"},
         {"drag 1 2 3 4 5 6\n", "line 1 (drag 1 2 3 4 5 6): drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS"},
         {"drag 1 2 3 4 -1\n", "line 1 (drag 1 2 3 4 -1): drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS"},
@@ -80,6 +85,48 @@ TEST(HostScriptTest, RunStopsAtTheFirstFailingLineAndNamesIt) {
     const testing_support::Outcome typed = runScript(parseScript("type 123\n").steps, driver);
     ASSERT_FALSE(typed);
     EXPECT_NE(typed.message().find("no text-entry dialog"), std::string::npos);
+}
+
+// A slow answer: the text comes late, and a box lies over it for a while, as the service's message
+// does; the script's tap and wait-for wait for it as a person would, up to their bound.
+TEST(HostScriptTest, TapAndWaitForWaitForTheTextToShowUncovered) {
+    testing_support::AppDriver driver(testing_support::settingsForTest());
+    engine::Scene* scene = engine::Scene::create(driver.windowSize());
+    engine::Label* label = engine::Label::create("登录", engine::Label::kFallbackFont, 30);
+    label->setPosition(270, 480);
+    label->setVisible(false);
+    scene->addChild(label);
+    engine::Label* box = engine::Label::create("提示", engine::Label::kFallbackFont, 30);
+    box->setPosition(270, 600);
+    scene->addChild(box, 1);
+    int taps = 0;
+    engine::TouchListener* onLabel = engine::TouchListener::create();
+    onLabel->onTouchBegan = [&taps](engine::Touch*, engine::TouchEvent*) { return ++taps > 0; };
+    engine::EventDispatcher::shared().addListenerForNode(onLabel, label);
+    engine::TouchListener* overAll = engine::TouchListener::create();
+    overAll->setSwallowTouches(true);
+    overAll->onTouchBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
+    engine::EventDispatcher::shared().addListenerForNode(overAll, box);
+    scene->runAction(engine::Sequence::create(
+        engine::Delay::create(2), engine::Call::create([label] { label->setVisible(true); }),
+        engine::Delay::create(3), engine::Call::create([box] { box->removeFromParent(); })));
+    ASSERT_TRUE(driver.show(scene));
+
+    const testing_support::Outcome waited = runScript(parseScript("wait-for 登录\n").steps, driver);
+    ASSERT_TRUE(waited) << waited.message();
+    EXPECT_GE(driver.elapsed(), 2.0);
+    EXPECT_LT(driver.elapsed(), 3.0);
+    const testing_support::Outcome tapped = runScript(parseScript("tap 登录\n").steps, driver);
+    ASSERT_TRUE(tapped) << tapped.message();
+    EXPECT_EQ(taps, 1);
+    EXPECT_GE(driver.elapsed(), 5.0);
+
+    const double before = driver.elapsed();
+    const testing_support::Outcome never = runScript(parseScript("tap 注册\n").steps, driver);
+    ASSERT_FALSE(never);
+    EXPECT_EQ(never.message(), "line 1 (tap 注册): tap \"注册\": no label shows \"注册\"; on screen: 登录");
+    EXPECT_GE(driver.elapsed() - before, 30.0);
+    EXPECT_LT(driver.elapsed() - before, 31.0);
 }
 
 TEST(HostOptionsTest, FlagsAndTheirErrors) {
