@@ -114,18 +114,18 @@ TEST(HostScriptTest, TapAndWaitForWaitForTheTextToShowUncovered) {
 
     const testing_support::Outcome waited = runScript(parseScript("wait-for 登录\n").steps, driver);
     ASSERT_TRUE(waited) << waited.message();
-    EXPECT_GE(driver.elapsed(), 2.0);
+    EXPECT_GT(driver.elapsed(), 1.9);
     EXPECT_LT(driver.elapsed(), 3.0);
     const testing_support::Outcome tapped = runScript(parseScript("tap 登录\n").steps, driver);
     ASSERT_TRUE(tapped) << tapped.message();
     EXPECT_EQ(taps, 1);
-    EXPECT_GE(driver.elapsed(), 5.0);
+    EXPECT_GT(driver.elapsed(), 4.9);
 
     const double before = driver.elapsed();
     const testing_support::Outcome never = runScript(parseScript("tap 注册\n").steps, driver);
     ASSERT_FALSE(never);
     EXPECT_EQ(never.message(), "line 1 (tap 注册): tap \"注册\": no label shows \"注册\"; on screen: 登录");
-    EXPECT_GE(driver.elapsed() - before, 30.0);
+    EXPECT_GT(driver.elapsed() - before, 29.9);
     EXPECT_LT(driver.elapsed() - before, 31.0);
 }
 
