@@ -530,15 +530,17 @@ std::string Monkey::payAtSheet() {
                                         outcome.resultPay, field(kDtOrder), outcome.message,
                                         outcome.paid ? "2026122410150012345678" : ""});
     ++report_.paymentResults;
+    std::string where = "at the payment sheet";
     // A top-up screen that was left before its order came has nowhere to show the result.
     if (sheetScreen_) {
         resultDue_ = ResultDue{sheetScreen_, outcome.paid, outcome.message};
     } else {
         ++report_.ordersOfLeftScreens;
+        where += " of a top-up screen that has left";
     }
     sheetOrder_.reset();
     sheetScreen_ = {};
-    return std::string("at the payment sheet: ") + outcome.name;
+    return where + ": " + outcome.name;
 }
 
 std::string Monkey::wait() {
