@@ -115,15 +115,10 @@ std::string ExpMoney::wholeAmount(const std::string& redAmt) {
 
 bool ExpMoney::buildCard(int index, float bottom) {
     const cards::Record& credit = credits_[static_cast<std::size_t>(index)];
-    ZKDButton* card = ZKDButton::create("img/img_white.png", "img/img_white.png");
-    if (card == nullptr) return false;
     const float s = SCALE;
-    card->setNineSlice(true);
-    card->setContentSize({SCREEN_W, kCardHeight * s});
-    card->setAnchorPoint({0, 0});
-    card->setPosition(0, bottom);
-    card->setTag(index);
-    list_->getInnerContainer()->addChild(card);
+    ZKDButton* card =
+        cards::addCard(list_->getInnerContainer(), "img/img_white.png", kCardHeight * s, bottom, index);
+    if (card == nullptr) return false;
     cards_.push_back(card);
 
     const std::string& state = cards::field(credit, "redState");

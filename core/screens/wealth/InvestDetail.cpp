@@ -106,17 +106,11 @@ void InvestDetail::buildCells() {
 
 bool InvestDetail::buildCard(engine::Node* content, int index, float bottom) {
     const cards::Record& holding = holdings_[static_cast<std::size_t>(index)];
-    ZKDButton* card = ZKDButton::create("img/img_white.png", "img/img_white.png");
-    if (card == nullptr) return false;
     const float s = SCALE;
     const float m = kMargin * s;
-    card->setNineSlice(true);
-    card->setContentSize({SCREEN_W, kCardHeight * s});
-    card->setAnchorPoint({0, 0});
-    card->setPosition(0, bottom);
-    card->setTag(index);
+    ZKDButton* card = cards::addCard(content, "img/img_white.png", kCardHeight * s, bottom, index);
+    if (card == nullptr) return false;
     card->onTouch([this](engine::Widget* sender, engine::TouchPhase type) { btnTouched(sender, type); });
-    content->addChild(card);
     cards_.push_back(card);
 
     const float top = 583 * s;

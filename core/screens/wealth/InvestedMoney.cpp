@@ -95,16 +95,10 @@ void InvestedMoney::buildCells() {
 
 bool InvestedMoney::buildCard(engine::Node* content, int index, float bottom) {
     const cards::Record& group = groups_[static_cast<std::size_t>(index)];
-    ZKDButton* card = ZKDButton::create("img/img_white.png", "img/img_gray.png");
-    if (card == nullptr) return false;
     const float s = SCALE;
-    card->setNineSlice(true);
-    card->setContentSize({SCREEN_W, kCardHeight * s});
-    card->setAnchorPoint({0, 0});
-    card->setPosition(0, bottom);
-    card->setTag(index);
+    ZKDButton* card = cards::addCard(content, "img/img_gray.png", kCardHeight * s, bottom, index);
+    if (card == nullptr) return false;
     card->onTouch([this](engine::Widget* sender, engine::TouchPhase type) { btnTouched(sender, type); });
-    content->addChild(card);
     cards_.push_back(card);
 
     const float left = kMargin * s;

@@ -77,6 +77,18 @@ engine::Node* addStrip(engine::Node* parent, float height, float bottom) {
     return strip;
 }
 
+ZKDButton* addCard(engine::Node* parent, const char* pressedPicture, float height, float bottom, int index) {
+    ZKDButton* card = ZKDButton::create("img/img_white.png", pressedPicture);
+    if (card == nullptr) return nullptr;
+    card->setNineSlice(true);
+    card->setContentSize({SCREEN_W, height});
+    card->setAnchorPoint({0, 0});
+    card->setPosition(0, bottom);
+    card->setTag(index);
+    parent->addChild(card);
+    return card;
+}
+
 void addHoldingFigures(engine::Node* card, const Record& holding, float left, float right,
                        const float (&rowY)[3]) {
     const struct {

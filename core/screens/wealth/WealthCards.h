@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+#include "core/widgets/ZKDButton.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
@@ -43,6 +44,9 @@ engine::Sprite* addPicture(engine::Node* parent, const char* file, engine::Vec2 
 engine::Sprite* addSeparator(engine::Node* parent, float scaleX, float thickness, float y);
 // A white nine-slice strip (SCREEN_W, height) anchored bottom-left at (0, bottom).
 engine::Node* addStrip(engine::Node* parent, float height, float bottom);
+// A white card of a list (SCREEN_W, height), anchored bottom-left at (0, bottom), tagged with its
+// index and shown in `pressedPicture` while held; null when it cannot be made.
+ZKDButton* addCard(engine::Node* parent, const char* pressedPicture, float height, float bottom, int index);
 
 // A holding card's three figures, held amount, experience money and expected profit: each caption
 // starts at `left` and its value ends at `right`, at the heights `rowY` (design pixels, top first).
