@@ -18,4 +18,8 @@ void noticeBox(const std::string& text) {
     if (ZKMain* main = navigator()) main->showMsgBox(MSG_NOTICE, "提示", text, "关闭", "取消", "");
 }
 
+void saveFailedToast() {
+    toast("保存失败，请检查存储空间后重试");
+}
+
 }  // namespace tolvar::screen

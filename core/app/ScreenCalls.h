@@ -13,6 +13,8 @@ ZKMain* navigator();
 void toast(const std::string& text);
 // The service's refusal text in a box with one "关闭" button.
 void noticeBox(const std::string& text);
+// The disk refused to keep a setting the user changed; the screen shows the stored one again.
+void saveFailedToast();
 
 }  // namespace screen
 }  // namespace tolvar

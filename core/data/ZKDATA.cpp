@@ -20,10 +20,10 @@ engine::ValueMap readMimaFile(const std::string& path) {
     return engine::Files::shared().readValueMap(path);
 }
 
-void writeMimaFile(const engine::ValueMap& map, const std::string& path) {
-    if (!engine::Files::shared().writeValueMap(map, path)) {
-        engine::logLine("the gesture settings could not be written");
-    }
+bool writeMimaFile(const engine::ValueMap& map, const std::string& path) {
+    if (engine::Files::shared().writeValueMap(map, path)) return true;
+    engine::logLine("the gesture settings could not be written");
+    return false;
 }
 
 engine::ValueMap mimaEntry(bool on, const std::string& digest) {
@@ -74,10 +74,10 @@ bool ZKDATA::isLoginUser() {
     return !mobileNo_.empty() && !userNm_.empty();
 }
 
-void ZKDATA::saveUserInfo() {
+bool ZKDATA::saveUserInfo() {
     if (partlyLoaded_) {
         engine::logLine("user info kept: the record waits for the gesture check");
-        return;
+        return true;
     }
     engine::logLine("user info saved...");
     engine::SettingsStore& s = store();
@@ -98,7 +98,9 @@ void ZKDATA::saveUserInfo() {
     s.setString("avlValue", avlAmt_);
     s.setString("serviceNo", serviceNum_);
     s.setString("serviceNm", serviceNm_);
-    if (!s.flush()) engine::logLine("the user record could not be written");
+    if (s.flush()) return true;
+    engine::logLine("the user record could not be written");
+    return false;
 }
 
 void ZKDATA::loadUserInfo() {
@@ -121,21 +123,35 @@ void ZKDATA::loadUserInfo() {
     partlyLoaded_ = false;
 }
 
-void ZKDATA::doLogout() {
-    saveMimaInfo();
+bool ZKDATA::doLogout() {
+    const bool gestureSaved = saveMimaInfo();
     clearIdentity();
     mimaOn_ = false;
     mimaStr_.clear();
     partlyLoaded_ = false;
-    saveUserInfo();
+    return saveUserInfo() && gestureSaved;
 }
 
-void ZKDATA::saveMimaInfo() {
-    if (!isLoginUser()) return;
+bool ZKDATA::saveMimaInfo() {
+    if (!isLoginUser()) return true;
     engine::ValueMap map = readMimaFile(mimaFilePath_);
     map.erase(mobileNo_);
     map.emplace(mobileNo_, mimaEntry(mimaOn_, mimaStr_));
-    writeMimaFile(map, mimaFilePath_);
+    return writeMimaFile(map, mimaFilePath_);
+}
+
+bool ZKDATA::storeMimaSettings(bool on, const std::string& digest) {
+    const bool wasOn = mimaOn_;
+    const std::string wasDigest = mimaStr_;
+    mimaOn_ = on;
+    mimaStr_ = digest;
+    if (saveMimaInfo() && saveUserInfo()) return true;
+    mimaOn_ = wasOn;
+    mimaStr_ = wasDigest;
+    // One of the two writes may have gone through; the lock must not differ between them.
+    saveMimaInfo();
+    saveUserInfo();
+    return false;
 }
 
 void ZKDATA::loadMimaInfo() {
@@ -152,19 +168,19 @@ void ZKDATA::loadMimaInfo() {
     mimaStr_ = digest->second.asString("");
 }
 
-void ZKDATA::exchangeMimaInfo(const std::string& newMobileNo) {
+bool ZKDATA::exchangeMimaInfo(const std::string& newMobileNo) {
     engine::ValueMap map = readMimaFile(mimaFilePath_);
-    if (map.empty()) return;
+    if (map.empty()) return true;
     map.erase(mobileNo_);
     map.insert_or_assign(newMobileNo, engine::Value(mimaEntry(mimaOn_, mimaStr_)));
-    writeMimaFile(map, mimaFilePath_);
+    return writeMimaFile(map, mimaFilePath_);
 }
 
-void ZKDATA::clearMimaInfo() {
-    if (mobileNo_.empty()) return;
+bool ZKDATA::clearMimaInfo() {
+    if (mobileNo_.empty()) return true;
     mimaOn_ = false;
     mimaStr_.clear();
-    exchangeMimaInfo(mobileNo_);
+    return exchangeMimaInfo(mobileNo_);
 }
 
 }  // namespace tolvar

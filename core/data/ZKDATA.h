@@ -15,13 +15,21 @@ class ZKDATA {
     ZKDATA() = delete;
 
     static void initZKData();
-    static void saveUserInfo();
+    // The writers return false when the disk refused the write (a read-only or full data folder);
+    // the values in memory stay as they were set.
+    static bool saveUserInfo();
     static void loadUserInfo();
-    static void doLogout();
-    static void saveMimaInfo();
+    static bool doLogout();
+    static bool saveMimaInfo();
     static void loadMimaInfo();
-    static void exchangeMimaInfo(const std::string& newMobileNo);
-    static void clearMimaInfo();
+    static bool exchangeMimaInfo(const std::string& newMobileNo);
+    static bool clearMimaInfo();
+
+    // Sets the gesture lock and its digest and writes them to the gesture file and the user record
+    // at once. When the disk refuses either write, the lock goes back to what it was, in memory and
+    // as far as the disk allows on disk, and the result is false: the caller then shows the lock as
+    // stored and says it could not be saved.
+    static bool storeMimaSettings(bool on, const std::string& digest);
 
     // Mobile number and user name both known.
     static bool isLoginUser();

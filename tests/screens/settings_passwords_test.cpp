@@ -10,6 +10,7 @@
 #include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/screens/settings_fixture.h"
+#include "tests/support/RefusedWrites.h"
 
 namespace tolvar::settings_testing {
 namespace {
@@ -95,6 +96,53 @@ TEST_F(ManagePwdTest, SwitchingTheLockOffForgetsThePatternOnDiskAtOnce) {
     written.setFilePath(engine::SettingsStore::shared().filePath());
     EXPECT_FALSE(written.getBool("mimaOn", true));
     EXPECT_EQ(written.getString("mimaStr", "none"), "");
+}
+
+TEST_F(ManagePwdTest, ALockThatCannotBeSwitchedOffOnDiskStaysOnWithAToast) {
+    const std::string digest = makeGestureDigest("01258");
+    // Either write alone refused leaves the other file disagreeing unless it is put back.
+    const std::vector<std::vector<std::string>> refusals = {
+        {"MimaFile.xml"}, {"settings.xml"}, {"MimaFile.xml", "settings.xml"}};
+    for (const auto& refused : refusals) {
+        SCOPED_TRACE(::testing::PrintToString(refused));
+        openManage([&digest] {
+            signIn();
+            ZKDATA::setMimaOn(true);
+            ZKDATA::setMimaStr(digest);
+            ZKDATA::saveMimaInfo();
+            ZKDATA::saveUserInfo();
+        });
+        {
+            testing_support::RefusedWrites full(refused);
+            tap("关闭手势密码");
+            settle();
+        }
+        MoreBtn* onOff = screen->getRow(ManagePwd::kTagGestureSwitch);
+        EXPECT_TRUE(onOff->getSwitch()->isOn());
+        EXPECT_EQ(onOff->getTitleLabel()->getString(), "关闭手势密码");
+        EXPECT_TRUE(screen->getRow(ManagePwd::kTagGestureChange)->isVisible());
+        EXPECT_TRUE(driver->hasText("保存失败，请检查存储空间后重试"));
+        EXPECT_TRUE(ZKDATA::isMimaOn());
+        EXPECT_EQ(ZKDATA::getMimaStr(), digest);
+
+        const engine::ValueMap file = engine::Files::shared().readValueMap(ZKDATA::getMimaFilePath());
+        ASSERT_EQ(file.count(kMobileNo), 1u);
+        EXPECT_TRUE(file.at(kMobileNo).asMap().at("mimaOn").asBool());
+        EXPECT_EQ(file.at(kMobileNo).asMap().at("mimaStr").asString(), digest);
+        engine::SettingsStore written;
+        written.setFilePath(engine::SettingsStore::shared().filePath());
+        EXPECT_TRUE(written.getBool("mimaOn", false));
+        EXPECT_EQ(written.getString("mimaStr", ""), digest);
+
+        // Once the disk takes writes again the same tap switches it off.
+        driver->pump(2.1);
+        tap("关闭手势密码");
+        settle();
+        EXPECT_FALSE(ZKDATA::isMimaOn());
+        EXPECT_FALSE(onOff->getSwitch()->isOn());
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ManagePwdTest, ChangingTheGestureWithoutAStoredPatternAsksNoPassword) {

@@ -64,6 +64,10 @@ MoreBtn* ManagePwd::getRow(int tag) const {
 
 void ManagePwd::layerLoadStarted(const engine::Value& arg) {
     ZKLayer::layerLoadStarted(arg);
+    showStoredLock();
+}
+
+void ManagePwd::showStoredLock() {
     const bool on = ZKDATA::isMimaOn();
     switchRow_->setBtnValue(on ? "Y" : "N");
     // The title names what the switch does next, also after a gesture set screen left without a pattern.
@@ -137,10 +141,10 @@ void ManagePwd::askLoginPassword() {
 }
 
 void ManagePwd::valueChanged(bool on) {
-    ZKDATA::setMimaOn(on);
-    switchRow_->setBtnTitle(switchTitle(on));
     changeRow_->stopAllActions();
     if (on) {
+        ZKDATA::setMimaOn(true);
+        switchRow_->setBtnTitle(switchTitle(true));
         changeRow_->setVisible(true);
         changeRow_->setOpacity(0);
         changeRow_->runAction(engine::Sequence::create(
@@ -149,10 +153,13 @@ void ManagePwd::valueChanged(bool on) {
             })));
         return;
     }
-    ZKDATA::setMimaStr("");
     // Written at once: an app ended before the next save would otherwise come back locked.
-    ZKDATA::saveMimaInfo();
-    ZKDATA::saveUserInfo();
+    if (!ZKDATA::storeMimaSettings(false, "")) {
+        showStoredLock();
+        screen::saveFailedToast();
+        return;
+    }
+    switchRow_->setBtnTitle(switchTitle(false));
     changeRow_->runAction(
         engine::Sequence::create(engine::FadeOut::create(kFadeSeconds),
                                  engine::Call::create([this] { changeRow_->setVisible(false); })));

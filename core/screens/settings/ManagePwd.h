@@ -33,6 +33,8 @@ class ManagePwd : public ZKLayer {
     MoreBtn* getRow(int tag) const;
 
   private:
+    // The switch, its title and the change row as the stored lock has them.
+    void showStoredLock();
     void askLoginPassword();
     TPPopup* shownTPPopup() const;
 
