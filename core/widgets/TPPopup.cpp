@@ -210,9 +210,12 @@ void TPPopup::httpReceived(engine::CustomEvent* ev) {
         removePopup(this);
         return;
     }
-    // The service's own words say more than a plain refusal (a lock, no password set).
+    // A lock or a password never set is the service's to explain; a mistyped password, an unknown
+    // refusal and a failed check all read as a wrong password.
+    const std::string status = answer::text(body, "statusCode");
     const std::string message = answer::text(body, "statusMessage");
-    showRefusal(message.empty() ? kRefusedText : message);
+    const bool explained = (status == "pw_locked" || status == "pw_unset") && !message.empty();
+    showRefusal(explained ? message : kRefusedText);
 }
 
 void TPPopup::showRefusal(const std::string& message) {

@@ -7,18 +7,20 @@
 namespace tolvar::server {
 namespace {
 
+// Only a mistyped password is "pw_fail"; a lock and a password never set have status words of their
+// own, so the app can tell them apart without reading the text.
 Reply checkTradePassword(EndpointRequest& request) {
     const Account account = requireSession(request);
-    if (!account.hasTradePassword()) return Reply::status("pw_fail", "请先设置交易密码");
+    if (!account.hasTradePassword()) return Reply::status("pw_unset", "请先设置交易密码");
     constexpr const char* kLocked = "交易密码错误次数过多，请15分钟后再试";
     if (!takePasswordTry(request.db, PasswordKind::Trade, account.id, request.now))
-        return Reply::status("pw_fail", kLocked);
+        return Reply::status("pw_locked", kLocked);
     if (verifyPassword(request.param("tradePw"), account.tradePasswordHash)) {
         passwordMatched(request.db, PasswordKind::Trade, account.id, request.now);
         return Reply::status("pw_success", "交易密码正确");
     }
     const bool locked = passwordFailed(request.db, PasswordKind::Trade, account.id, request.now);
-    return Reply::status("pw_fail", locked ? kLocked : "交易密码错误");
+    return locked ? Reply::status("pw_locked", kLocked) : Reply::status("pw_fail", "交易密码错误");
 }
 
 // A first trade password may be set right away; replacing one needs the SMS check of the owner.

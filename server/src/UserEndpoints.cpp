@@ -88,30 +88,35 @@ Reply registUser(EndpointRequest& request) {
     return reply;
 }
 
-// Checks a login password with the lock-out rule; the failure text is set when it does not match.
-bool passwordAccepted(EndpointRequest& request, const Account& account, const std::string& password,
-                      std::string& failure) {
-    constexpr const char* kLocked = "密码错误次数过多，请15分钟后再试";
-    if (!takePasswordTry(request.db, PasswordKind::Login, account.id, request.now)) {
-        failure = kLocked;
-        return false;
-    }
+enum class LoginPasswordCheck { Accepted, Wrong, Locked };
+
+constexpr const char* kLoginLocked = "密码错误次数过多，请15分钟后再试";
+
+// Checks a login password with the lock-out rule; a wrong password that uses up the tries is Locked.
+LoginPasswordCheck checkLoginPassword(EndpointRequest& request, const Account& account,
+                                      const std::string& password) {
+    if (!takePasswordTry(request.db, PasswordKind::Login, account.id, request.now))
+        return LoginPasswordCheck::Locked;
     if (verifyPassword(password, account.passwordHash)) {
         passwordMatched(request.db, PasswordKind::Login, account.id, request.now);
-        return true;
+        return LoginPasswordCheck::Accepted;
     }
-    failure = passwordFailed(request.db, PasswordKind::Login, account.id, request.now)
-                  ? kLocked
-                  : "手机号或登录密码错误";
-    return false;
+    return passwordFailed(request.db, PasswordKind::Login, account.id, request.now)
+               ? LoginPasswordCheck::Locked
+               : LoginPasswordCheck::Wrong;
 }
 
 Reply login(EndpointRequest& request) {
     const auto account = findAccountByMobile(request.db, request.param("loginId"));
     if (!account) return Reply::status("login_fail", "手机号或登录密码错误");
-    std::string failure;
-    if (!passwordAccepted(request, *account, request.param("userPw"), failure))
-        return Reply::status("login_fail", failure);
+    switch (checkLoginPassword(request, *account, request.param("userPw"))) {
+        case LoginPasswordCheck::Accepted:
+            break;
+        case LoginPasswordCheck::Wrong:
+            return Reply::status("login_fail", "手机号或登录密码错误");
+        case LoginPasswordCheck::Locked:
+            return Reply::status("login_fail", kLoginLocked);
+    }
     {
         WriteTransaction transaction(request.db);
         request.db.prepare("UPDATE accounts SET user_name = ? WHERE id = ?")
@@ -145,9 +150,14 @@ Reply resetUserPassword(EndpointRequest& request) {
 
 Reply modUserPassword(EndpointRequest& request) {
     const Account account = requireAccount(request);
-    std::string failure;
-    if (!passwordAccepted(request, account, request.param("oldPw"), failure))
-        return Reply::status("pw_fail", failure == "手机号或登录密码错误" ? "原登录密码错误" : failure);
+    switch (checkLoginPassword(request, account, request.param("oldPw"))) {
+        case LoginPasswordCheck::Accepted:
+            break;
+        case LoginPasswordCheck::Wrong:
+            return Reply::status("pw_fail", "原登录密码错误");
+        case LoginPasswordCheck::Locked:
+            return Reply::status("pw_fail", kLoginLocked);
+    }
     const std::string& newPassword = request.param("newPw");
     if (!isAcceptablePassword(newPassword)) return Reply::status("pw_fail", "请输入6-20位字母、数字和符号");
     request.db.prepare("UPDATE accounts SET password_hash = ? WHERE id = ?")
@@ -158,10 +168,16 @@ Reply modUserPassword(EndpointRequest& request) {
 
 Reply checkUserPassword(EndpointRequest& request) {
     const Account account = requireSession(request);
-    std::string failure;
-    if (!passwordAccepted(request, account, request.param("userPw"), failure))
-        return Reply::status("pw_fail", failure);
-    return Reply::status("pw_success", "密码正确");
+    // The lock has a status word of its own, so the app can tell it from a mistyped password.
+    switch (checkLoginPassword(request, account, request.param("userPw"))) {
+        case LoginPasswordCheck::Accepted:
+            return Reply::status("pw_success", "密码正确");
+        case LoginPasswordCheck::Wrong:
+            return Reply::status("pw_fail", "手机号或登录密码错误");
+        case LoginPasswordCheck::Locked:
+            break;
+    }
+    return Reply::status("pw_locked", kLoginLocked);
 }
 
 Reply changeBindMobile(EndpointRequest& request) {

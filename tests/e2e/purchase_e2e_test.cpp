@@ -149,7 +149,7 @@ TEST_F(PurchaseEndToEndTest, FiveWrongTradePasswordsEndInTheServicesLock) {
         ASSERT_TRUE(app.until([&] { return app.main()->getMsgBox() != nullptr; })) << server_->log();
         lastText = app.main()->getMsgBox()->getMessageLabel()->getString();
         if (attempt < 5) {
-            EXPECT_EQ(lastText, "交易密码错误");
+            EXPECT_EQ(lastText, "交易密码输入错误！");
             app.tap("重新输入");
         }
     }

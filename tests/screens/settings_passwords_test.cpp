@@ -185,20 +185,34 @@ TEST_F(ManagePwdTest, TheLoginPasswordBoxCancelsChecksAndSends) {
     EXPECT_EQ(openedIds(), std::vector<ZKID>{ZKID_MIMA_SET});
 }
 
-TEST_F(ManagePwdTest, AWrongLoginPasswordKeepsTheGesture) {
+TEST_F(ManagePwdTest, ARefusedLoginPasswordKeepsTheGestureAndALockIsExplained) {
+    struct Case {
+        const char* status;
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"pw_fail", "手机号或登录密码错误", "请输入正确的登录密码"},
+        {"pw_locked", "密码错误次数过多，请15分钟后再试", "密码错误次数过多，请15分钟后再试"},
+    };
     const std::string digest = makeGestureDigest("01258");
-    openManage([&digest] {
-        signIn();
-        ZKDATA::setMimaOn(true);
-        ZKDATA::setMimaStr(digest);
-    });
-    openPasswordBox();
-    confirmPassword("wrong-pass");
-    answer(kCheckPath, statusBody("pw_fail", "手机号或登录密码错误"));
-    EXPECT_EQ(msgBoxText(), "请输入正确的登录密码");
-    EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(ZKDATA::getMimaStr(), digest);
-    EXPECT_TRUE(ZKDATA::isMimaOn());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        openManage([&digest] {
+            signIn();
+            ZKDATA::setMimaOn(true);
+            ZKDATA::setMimaStr(digest);
+        });
+        openPasswordBox();
+        confirmPassword("wrong-pass");
+        answer(kCheckPath, statusBody(c.status, c.message));
+        EXPECT_EQ(msgBoxText(), c.shown);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(ZKDATA::getMimaStr(), digest);
+        EXPECT_TRUE(ZKDATA::isMimaOn());
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ManagePwdTest, EachRowLeadsToItsScreen) {

@@ -116,10 +116,27 @@ TEST_F(TradePasswordPopupTest, AWrongPasswordOffersARetryWithAnEmptyEntry) {
     EXPECT_EQ(results, std::vector<int>{TPPopup::kResultAccepted});
 }
 
-TEST_F(TradePasswordPopupTest, TheServicesLockMessageIsShown) {
-    ASSERT_NE(open(TPKIND_WITHDRAW), nullptr);
-    typeAndAnswer("111111", status("pw_fail", "交易密码错误次数过多，请15分钟后再试"));
-    EXPECT_EQ(msgBoxText(), "交易密码错误次数过多，请15分钟后再试");
+TEST_F(TradePasswordPopupTest, OnlyALockOrAMissingPasswordShowsTheServicesWords) {
+    struct Case {
+        const char* status;
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"pw_fail", "交易密码错误", "交易密码输入错误！"},
+        {"pw_locked", "交易密码错误次数过多，请15分钟后再试", "交易密码错误次数过多，请15分钟后再试"},
+        {"pw_unset", "请先设置交易密码", "请先设置交易密码"},
+        {"pw_locked", "", "交易密码输入错误！"},
+        {"pw_other", "另一种拒绝", "交易密码输入错误！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.status) + " " + c.message);
+        ASSERT_NE(open(TPKIND_WITHDRAW), nullptr);
+        typeAndAnswer("111111", status(c.status, c.message));
+        EXPECT_EQ(msgBoxText(), c.shown);
+        TearDown();
+        SetUp();
+    }
 }
 
 struct BrokenAnswer {

@@ -262,7 +262,7 @@ TEST_F(AccountTest, TradePasswordSetCheckAndReplace) {
     TestUser user = registerUser(client(), freshMobile());
     auto check = sessionParams(user, "/user/check_trade_pw.bl");
     check["tradePw"] = "246810";
-    EXPECT_EQ(statusOf(client(), check), "pw_fail") << "none set yet";
+    EXPECT_EQ(statusOf(client(), check), "pw_unset") << "none set yet";
     const ParamMap reset = {
         {"baseUrl", "/user/reset_trade_passwd.bl"}, {"mobileNo", user.mobileNo}, {"tradePw", "12345"}};
     EXPECT_EQ(statusOf(client(), reset), "reset_passwd_fail");
@@ -279,6 +279,34 @@ TEST_F(AccountTest, TradePasswordSetCheckAndReplace) {
     EXPECT_EQ(statusOf(client(), replace), "reset_passwd_success");
     check["tradePw"] = "135790";
     EXPECT_EQ(statusOf(client(), check), "pw_success");
+}
+
+// The app tells a mistyped password from a lock by the status word alone.
+TEST_F(AccountTest, PasswordChecksNameTheLockWithAStatusWordOfItsOwn) {
+    struct Case {
+        const char* path;
+        const char* member;
+        const char* lockText;
+    };
+    const Case cases[] = {
+        {"/user/check_trade_pw.bl", "tradePw", "交易密码错误次数过多，请15分钟后再试"},
+        {"/user/check_user_passwd.bl", "userPw", "密码错误次数过多，请15分钟后再试"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TestUser user = registerUser(client(), freshMobile(), "right-pw");
+        setTradePassword(client(), user, "246810");
+        const std::string right = std::string(c.member) == "tradePw" ? "246810" : "right-pw";
+        auto check = sessionParams(user, c.path);
+        check[c.member] = "135790";
+        for (int i = 1; i < 5; ++i)
+            EXPECT_EQ(statusOf(client(), check), "pw_fail") << "try " << i;
+        const auto locking = client().get(check);
+        EXPECT_EQ(locking.text("statusCode"), "pw_locked") << "the fifth wrong try locks";
+        EXPECT_EQ(locking.text("statusMessage"), c.lockText);
+        check[c.member] = right;
+        EXPECT_EQ(statusOf(client(), check), "pw_locked") << "the right password is locked out too";
+    }
 }
 
 TEST_F(AccountTest, IdCardCheckOfTheTradePasswordReset) {

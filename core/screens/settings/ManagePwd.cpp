@@ -174,6 +174,9 @@ void ManagePwd::httpReceived(engine::CustomEvent* ev) {
         screen::navigator()->pushLayer(ZKID_MIMA_SET, engine::Value::null(), false);
     } else if (status == "pw_fail") {
         screen::noticeBox("请输入正确的登录密码");
+    } else if (status == "pw_locked" && !answer::text(body, "statusMessage").empty()) {
+        // Another try cannot help while the account is locked; the service says for how long.
+        screen::noticeBox(answer::text(body, "statusMessage"));
     } else {
         answer::logUnknown(body);
     }
