@@ -160,6 +160,27 @@ TEST_F(RequestDispatchTest, TheDiagnosticLineNeverShowsTheSessionsUserName) {
               (Received{PATH_LOGIN, R"({"statusCode":"login_success","userNm":"u-secret-77"})"}));
 }
 
+TEST_F(RequestDispatchTest, TheDiagnosticLineOfARechargeOrderShowsNoPersonalData) {
+    // A payment order as the service signs it: the holder's name, ID and card number in its own
+    // members and again, with the mobile number, in the risk text.
+    const std::string order =
+        R"({"llPayPaymentInfo":{"no_order":"TV20270102120000123456","acct_name":"张三丰","card_no":"6222021234567890",)"
+        R"("money_order":"100.00","risk_item":"{\"user_info_bind_phone\":\"13812345678\",)"
+        R"(\"user_info_full_name\":\"张三丰\",\"user_info_id_no\":\"11010519491231002X\"}",)"
+        R"("id_no":"11010519491231002X","user_id":"7"}})";
+    screen->sendFastHttp({{"baseUrl", PATH_RECHARGE}, {"rechargeAmt", "100"}});
+    ::testing::internal::CaptureStdout();
+    answer(PATH_RECHARGE, 200, signedAnswer(order));
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    for (const char* clear : {"张三丰", "13812345678", "6222021234567890", "11010519491231002X"})
+        EXPECT_EQ(printed.find(clear), std::string::npos) << clear << " in " << printed;
+    for (const char* kept : {R"("card_no":"***7890")", R"("id_no":"***002X")", R"("acct_name":"***")",
+                             R"(\"user_info_bind_phone\":\"***5678\")", R"("money_order":"100.00")"})
+        EXPECT_NE(printed.find(kept), std::string::npos) << kept << " not in " << printed;
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], (Received{PATH_RECHARGE, order})) << "the screen gets the answer whole";
+}
+
 TEST_F(RequestDispatchTest, AServiceAddressWithoutTlsSendsNothingAndEveryRequestFails) {
     ZKManager::getInstance()->setSettings(AppSettings::fromText(
         std::string("api_base = HTTP://api.test\nsigning_key = ") + app_testing::kTestSigningKey + "\n"));
