@@ -4,6 +4,7 @@
 
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Log.h"
+#include "engine/base/MissingAsset.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,7 @@ TTF_Font* FontCache::get(const std::string& file, int pixelSize) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (font == nullptr) {
-        logLine("font: cannot open %s: %s", path.c_str(), TTF_GetError());
+        reportMissingAsset(AssetKind::Font, path, TTF_GetError());
         return nullptr;
     }
     fonts_.emplace(key, font);

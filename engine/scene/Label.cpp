@@ -23,10 +23,10 @@ std::string systemFontFile(const std::string& name) {
 
 Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize,
                      const Size& dimensions, TextHAlignment horizontal, TextVAlignment vertical) {
-    TTF_Font* font = FontCache::shared().get(fontFile, pixelSize(fontSize));
-    if (font == nullptr) return nullptr;
-    return createInitialized<Label>(std::vector<TTF_Font*>{font}, text, fontSize, dimensions, horizontal,
-                                    vertical);
+    // Without its font (reported by the cache) the label keeps its text and draws nothing.
+    std::vector<TTF_Font*> fonts;
+    if (TTF_Font* font = FontCache::shared().get(fontFile, pixelSize(fontSize))) fonts.push_back(font);
+    return createInitialized<Label>(std::move(fonts), text, fontSize, dimensions, horizontal, vertical);
 }
 
 Label* Label::createSystemFont(const std::string& text, const std::string& fontName, float fontSize,
@@ -38,13 +38,12 @@ Label* Label::createSystemFont(const std::string& text, const std::string& fontN
         if (TTF_Font* fallback = FontCache::shared().get(kFallbackFont, pixelSize(fontSize)))
             fonts.push_back(fallback);
     }
-    if (fonts.empty()) return nullptr;
     return createInitialized<Label>(std::move(fonts), text, fontSize, dimensions, horizontal, vertical);
 }
 
 bool Label::init(std::vector<TTF_Font*> fonts, const std::string& text, float fontSize,
                  const Size& dimensions, TextHAlignment horizontal, TextVAlignment vertical) {
-    if (fonts.empty() || fontSize <= 0) return false;
+    if (fontSize <= 0) return false;
     fonts_ = std::move(fonts);
     text_ = text;
     fontSize_ = fontSize;

@@ -15,7 +15,8 @@ namespace engine {
 // setColor colours the text. The text is drawn into a picture once per change.
 class Label : public Node {
   public:
-    // `fontFile` is a content file ("font/x.ttf"); null when it cannot be opened.
+    // `fontFile` is a content file ("font/x.ttf"). When it cannot be opened the label keeps its text
+    // but measures and draws nothing; null only for a size that is not positive.
     static Label* create(const std::string& text, const std::string& fontFile, float fontSize,
                          const Size& dimensions = {}, TextHAlignment horizontal = TextHAlignment::Left,
                          TextVAlignment vertical = TextVAlignment::Top);

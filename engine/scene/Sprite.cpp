@@ -51,8 +51,10 @@ void Sprite::setTexture(Texture* texture) {
 
 bool Sprite::setTexture(const std::string& file) {
     Texture* texture = TextureCache::shared().load(file);
+    // A swap to a missing picture keeps the one shown.
+    if (TextureCache::shared().isMissingPicture(texture)) return false;
     setTexture(texture);
-    return texture != nullptr;
+    return true;
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/MissingAsset.h"
 
 namespace engine {
 namespace {
@@ -48,7 +49,7 @@ Texture* Texture::createFromFile(const std::string& path) {
     initImageLoaders();
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface == nullptr) {
-        logLine("texture: cannot load %s: %s", path.c_str(), IMG_GetError());
+        reportMissingAsset(AssetKind::Picture, path, IMG_GetError());
         return nullptr;
     }
     return createFromSurface(surface);

@@ -16,7 +16,8 @@ class Texture : public Object {
   public:
     using DestroyObserver = std::function<void(std::uint64_t id)>;
 
-    // `path` is a full file path (see resolveAssetPath); null when the file is missing or unreadable.
+    // `path` is a full file path (see resolveAssetPath); null, reported once, when the file is missing
+    // or unreadable.
     static Texture* createFromFile(const std::string& path);
     // Encoded image bytes (PNG, JPEG) as fetched from the network.
     static Texture* createFromMemory(const void* data, std::size_t size);

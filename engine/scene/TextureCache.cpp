@@ -1,5 +1,7 @@
 #include "engine/scene/TextureCache.h"
 
+#include <SDL2/SDL.h>
+
 #include "engine/base/AssetPaths.h"
 
 namespace engine {
@@ -13,8 +15,18 @@ Texture* TextureCache::load(const std::string& name) {
     const std::string path = resolveAssetPath(name);
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
     Texture* texture = Texture::createFromFile(path);
-    if (texture != nullptr) textures_.emplace(path, texture);
+    if (texture == nullptr) return missingPicture();
+    textures_.emplace(path, texture);
     return texture;
+}
+
+Texture* TextureCache::missingPicture() {
+    if (!missingPicture_) {
+        SDL_Surface* clear = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        if (clear != nullptr) SDL_FillRect(clear, nullptr, 0);
+        missingPicture_ = Texture::createFromSurface(clear);
+    }
+    return missingPicture_.get();
 }
 
 Texture* TextureCache::loadFromMemory(const std::string& key, const void* data, std::size_t size) {

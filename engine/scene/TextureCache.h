@@ -14,8 +14,13 @@ class TextureCache {
   public:
     static TextureCache& shared();
 
-    // The cached texture, loading it on a miss; null when the picture cannot be loaded.
+    // The cached texture, loading it on a miss. A picture that cannot be loaded (reported once)
+    // stands as a transparent 1x1 texture, not cached, so whatever shows it goes on and draws nothing.
     Texture* load(const std::string& name);
+    // The stand-in load gives for a picture that cannot be loaded.
+    bool isMissingPicture(const Texture* texture) const {
+        return texture != nullptr && texture == missingPicture_.get();
+    }
     // Decodes image bytes and keeps them under `key` (a URL, for example); replaces an older entry.
     Texture* loadFromMemory(const std::string& key, const void* data, std::size_t size);
     Texture* find(const std::string& name) const;
@@ -25,7 +30,10 @@ class TextureCache {
     std::size_t size() const { return textures_.size(); }
 
   private:
+    Texture* missingPicture();
+
     std::unordered_map<std::string, Retained<Texture>> textures_;
+    Retained<Texture> missingPicture_;
 };
 
 }  // namespace engine

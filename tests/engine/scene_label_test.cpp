@@ -8,6 +8,7 @@
 #include "engine/base/Retained.h"
 #include "engine/scene/Label.h"
 #include "scene_fixtures.h"
+#include "tests/support/CapturedLog.h"
 
 namespace engine {
 namespace {
@@ -201,12 +202,24 @@ TEST(SceneLabelTest, SystemFontTakesCjkFromTheFallbackFont) {
         << "the fonts differ, so the check above tells them apart";
 }
 
-TEST(SceneLabelTest, MissingSystemFontFallsBackAndMissingTtfGivesNull) {
+TEST(SceneLabelTest, MissingSystemFontFallsBackAndMissingTtfGivesALabelWithoutText) {
     TempAssets assets(/*withLatinFont=*/false);
     Label* label = Label::createSystemFont("Total", "Arial", 30);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize().width, static_cast<float>(measured(kYaHei, 30, "Total")));
-    EXPECT_EQ(Label::create("x", "font/none.ttf", 30), nullptr);
+    testing_support::CapturedLog log;
+    for (int twice = 0; twice < 2; ++twice) {
+        Label* fontless = Label::create("x", "font/none.ttf", 30);
+        ASSERT_NE(fontless, nullptr);
+        EXPECT_EQ(fontless->getString(), "x");
+        EXPECT_EQ(fontless->getContentSize(), Size(0, 0));
+        EXPECT_EQ(fontless->getTexture(), nullptr) << "nothing to draw";
+        fontless->setString("longer text");
+        EXPECT_EQ(fontless->getContentSize(), Size(0, 0));
+    }
+    ASSERT_EQ(log.lines().size(), 1u) << "one line per missing file";
+    EXPECT_NE(log.lines()[0].find(resolveAssetPath("font/none.ttf")), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("tools/setup.d/fonts"), std::string::npos) << log.lines()[0];
     EXPECT_EQ(Label::create("x", kYaHei, 0), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scene_fixtures.h"
+#include "tests/support/CapturedLog.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,7 @@ using testing::TempAssets;
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
 
-TEST(SceneSpriteTest, ContentSizeIsThePictureSizeAndMissingPicturesGiveNull) {
+TEST(SceneSpriteTest, ContentSizeIsThePictureSize) {
     TempAssets assets;
     struct Case {
         int width, height;
@@ -36,10 +37,31 @@ TEST(SceneSpriteTest, ContentSizeIsThePictureSizeAndMissingPicturesGiveNull) {
         EXPECT_EQ(sprite->getTextureRect(),
                   Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
     }
-    EXPECT_EQ(Sprite::create("img/none.png"), nullptr);
-    EXPECT_EQ(Sprite::createFromFrame("img/none.png"), nullptr);
-    EXPECT_EQ(NineSliceSprite::create("img/none.png"), nullptr);
     EXPECT_EQ(Sprite::createFromTexture(nullptr), nullptr);
+}
+
+TEST(SceneSpriteTest, AMissingOrBrokenPictureIsReportedOnceAndDrawsNothing) {
+    TempAssets assets;
+    std::ofstream(resolveAssetPath("img/broken.png")) << "not a picture";
+    for (const char* file : {"img/none.png", "img/broken.png"}) {
+        SCOPED_TRACE(file);
+        testing_support::CapturedLog log;
+        Sprite* sprite = Sprite::create(file);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getContentSize(), Size(1, 1));
+        NineSliceSprite* panel = NineSliceSprite::create(file);
+        ASSERT_NE(panel, nullptr);
+        panel->setContentSize({200, 80});
+        Sprite* fromFrame = Sprite::createFromFrame(file);
+        ASSERT_NE(fromFrame, nullptr);
+        ASSERT_EQ(log.lines().size(), 1u) << "one line per missing file";
+        EXPECT_NE(log.lines()[0].find(resolveAssetPath(file)), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("tools/assets/generate.py"), std::string::npos) << log.lines()[0];
+
+        const SDL_Surface* picture = sprite->getTexture()->surface();
+        EXPECT_EQ(static_cast<const Uint8*>(picture->pixels)[3], 0) << "transparent: nothing is drawn";
+        EXPECT_EQ(fromFrame->getTexture(), sprite->getTexture());
+    }
 }
 
 TEST(SceneSpriteTest, TextureCacheSharesByNameLoadsOnMissAndForgetsOnRemoval) {
@@ -68,7 +90,9 @@ TEST(SceneSpriteTest, TextureCacheSharesByNameLoadsOnMissAndForgetsOnRemoval) {
 
     cache.drop(b);
     EXPECT_EQ(cache.find(b), nullptr);
-    EXPECT_EQ(cache.load("img/missing.png"), nullptr);
+    Texture* missing = cache.load("img/missing.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->width(), 1);
     EXPECT_EQ(cache.find("img/missing.png"), nullptr) << "failures are not cached";
 }
 
