@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/net/AnswerReading.h"
 #include "core/net/CheckText.h"
 #include "core/net/RequestSigning.h"
 
@@ -16,11 +17,6 @@ AnswerVerdict badAnswer() {
     AnswerVerdict verdict;
     verdict.message = kBadAnswerText;
     return verdict;
-}
-
-const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
-    const auto found = object.FindMember(name);
-    return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
 bool checkValueMatches(const rapidjson::Value& cVal, const rapidjson::Value* body,
@@ -70,12 +66,12 @@ bool parseAnswer(std::string& text, rapidjson::Document& answer) {
 
 AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view signingKey) {
     if (answer.HasParseError() || !answer.IsObject()) return badAnswer();
-    const rapidjson::Value* cVal = member(answer, "cVal");
+    const rapidjson::Value* cVal = answer::member(answer, "cVal");
     if (cVal == nullptr || !cVal->IsString()) return badAnswer();
-    const rapidjson::Value* body = member(answer, "body");
+    const rapidjson::Value* body = answer::member(answer, "body");
     if (!checkValueMatches(*cVal, body, signingKey)) return badAnswer();
 
-    const rapidjson::Value* code = member(answer, "code");
+    const rapidjson::Value* code = answer::member(answer, "code");
     if (code == nullptr || !code->IsInt()) return badAnswer();
     if (code->GetInt() == kCodeSuccess) {
         AnswerVerdict verdict;
@@ -83,7 +79,7 @@ AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view si
         return verdict;
     }
     if (code->GetInt() == kCodeRefused && body != nullptr && body->IsObject()) {
-        const rapidjson::Value* errorMsg = member(*body, "errorMsg");
+        const rapidjson::Value* errorMsg = answer::member(*body, "errorMsg");
         if (errorMsg != nullptr && errorMsg->IsString()) {
             AnswerVerdict verdict;
             verdict.message = std::string(errorMsg->GetString(), errorMsg->GetStringLength());

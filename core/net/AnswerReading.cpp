@@ -11,19 +11,28 @@ const rapidjson::Value* body(engine::CustomEvent* ev) {
     return answer->body;
 }
 
-std::optional<std::string> textIfPresent(const rapidjson::Value& object, const char* member) {
-    if (!object.IsObject()) return std::nullopt;
-    const auto found = object.FindMember(member);
-    if (found == object.MemberEnd() || !found->value.IsString()) return std::nullopt;
-    return std::string(found->value.GetString(), found->value.GetStringLength());
+const rapidjson::Value* member(const rapidjson::Value* object, const char* name) {
+    return object == nullptr ? nullptr : member(*object, name);
 }
 
-std::string text(const rapidjson::Value* body, const char* member) {
-    return body == nullptr ? std::string() : textIfPresent(*body, member).value_or("");
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return nullptr;
+    const auto found = object.FindMember(name);
+    return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
-std::string text(const rapidjson::Value& object, const char* member, const std::string& fallback) {
-    return textIfPresent(object, member).value_or(fallback);
+std::optional<std::string> textIfPresent(const rapidjson::Value& object, const char* name) {
+    const rapidjson::Value* found = member(object, name);
+    if (found == nullptr || !found->IsString()) return std::nullopt;
+    return std::string(found->GetString(), found->GetStringLength());
+}
+
+std::string text(const rapidjson::Value* body, const char* name) {
+    return body == nullptr ? std::string() : textIfPresent(*body, name).value_or("");
+}
+
+std::string text(const rapidjson::Value& object, const char* name, const std::string& fallback) {
+    return textIfPresent(object, name).value_or(fallback);
 }
 
 void logUnknown(const rapidjson::Value* body) {

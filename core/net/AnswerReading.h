@@ -12,6 +12,10 @@ namespace tolvar::answer {
 
 // The answer body of an EventZKHttp; null when the request failed (already reported to the user).
 const rapidjson::Value* body(engine::CustomEvent* ev);
+// A member of an object; null when `object` is null or not an object (the JSON library asserts on
+// member access to anything else) or has no such member. Every screen reads answers through these.
+const rapidjson::Value* member(const rapidjson::Value* object, const char* name);
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name);
 // A string member of an object; nothing when the object, the member or its string type is missing.
 std::optional<std::string> textIfPresent(const rapidjson::Value& object, const char* member);
 // A string member of an object body; "" when the body, the member or its string type is missing.

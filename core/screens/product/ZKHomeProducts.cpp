@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/net/AnswerReading.h"
+
 namespace tolvar {
 namespace {
 
@@ -24,12 +26,6 @@ constexpr Member kMembers[] = {
     {PRODUCT_PID, "pid"},
 };
 
-std::string stringMember(const rapidjson::Value& object, const char* name) {
-    const auto found = object.FindMember(name);
-    if (found == object.MemberEnd() || !found->value.IsString()) return {};
-    return {found->value.GetString(), found->value.GetStringLength()};
-}
-
 }  // namespace
 
 std::string productField(const engine::Value& record, ProductKey key) {
@@ -45,7 +41,7 @@ bool readProductList(const rapidjson::Value& body, std::vector<engine::Value>& p
         if (!element.IsObject()) continue;
         engine::IntValueMap record;
         for (const Member& member : kMembers)
-            record[member.key] = stringMember(element, member.name);
+            record[member.key] = answer::text(element, member.name, "");
         read.emplace_back(std::move(record));
     }
     products = std::move(read);

@@ -403,7 +403,8 @@ void ZKPurchase::leftAmountReceived(const rapidjson::Value* body) {
 
 void ZKPurchase::purchaseReceived(const rapidjson::Value* body) {
     // Only an answer that says so in full counts as bought.
-    if (!body->IsObject() || !body->HasMember("errorMsg") || !(*body)["errorMsg"].IsString()) {
+    const rapidjson::Value* errorMsg = answer::member(body, "errorMsg");
+    if (errorMsg == nullptr || !errorMsg->IsString()) {
         answer::logUnknown(body);
         return;
     }

@@ -42,9 +42,8 @@ std::string maskedIdCardNo(const std::string& idCardNo) {
 }
 
 int limitOf(const rapidjson::Value* body) {
-    if (body == nullptr || !body->IsObject()) return 0;
-    const auto member = body->FindMember("limitAmtDay");
-    return member != body->MemberEnd() && member->value.IsInt() ? member->value.GetInt() : 0;
+    const rapidjson::Value* limit = answer::member(body, "limitAmtDay");
+    return limit != nullptr && limit->IsInt() ? limit->GetInt() : 0;
 }
 
 ParamMap userParams(const char* path) {
@@ -133,19 +132,19 @@ void Recharge::cardQueried(const rapidjson::Value* body) {
 
 void Recharge::orderAnswered(const rapidjson::Value* body) {
     if (body == nullptr || !body->IsObject()) return;
-    const auto info = body->FindMember("llPayPaymentInfo");
-    if (info == body->MemberEnd() || !info->value.IsObject()) {
+    const rapidjson::Value* info = answer::member(body, "llPayPaymentInfo");
+    if (info == nullptr || !info->IsObject()) {
         engine::logLine("recharge answer without a payment order; nothing is paid");
         return;
     }
     ParamMap order;
     for (const char* key : kPaymentOrderKeys) {
-        const auto field = info->value.FindMember(key);
-        if (field == info->value.MemberEnd() || !field->value.IsString()) {
+        const rapidjson::Value* field = answer::member(info, key);
+        if (field == nullptr || !field->IsString()) {
             engine::logLine("payment order without %s; nothing is paid", key);
             return;
         }
-        order[key] = std::string(field->value.GetString(), field->value.GetStringLength());
+        order[key] = std::string(field->GetString(), field->GetStringLength());
     }
     orderNo_ = order["no_order"];
     ZKUtils::paymentWithSignOrder(order);

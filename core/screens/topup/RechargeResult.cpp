@@ -30,8 +30,8 @@ std::string argText(const engine::Value& arg, int key) {
 // Credited: a body without an error and with successYn "Y".
 bool credited(const rapidjson::Value* body) {
     if (body == nullptr || !body->IsObject()) return false;
-    const auto error = body->FindMember("errorMsg");
-    if (error != body->MemberEnd() && !error->value.IsNull()) return false;
+    const rapidjson::Value* error = answer::member(body, "errorMsg");
+    if (error != nullptr && !error->IsNull()) return false;
     return answer::text(body, "successYn") == "Y";
 }
 

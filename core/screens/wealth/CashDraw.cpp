@@ -39,9 +39,9 @@ ParamMap userParams(const char* path) {
 // {0: name, 1: code} of every element with both as strings, in order.
 std::vector<engine::IntValueMap> readPlaces(const rapidjson::Value& body, const char* member) {
     std::vector<engine::IntValueMap> places;
-    const auto list = body.FindMember(member);
-    if (list == body.MemberEnd() || !list->value.IsArray()) return places;
-    for (const auto& place : list->value.GetArray()) {
+    const rapidjson::Value* list = answer::member(body, member);
+    if (list == nullptr || !list->IsArray()) return places;
+    for (const auto& place : list->GetArray()) {
         const std::string name = answer::text(&place, "name");
         const std::string code = answer::text(&place, "code");
         if (name.empty() || code.empty()) continue;

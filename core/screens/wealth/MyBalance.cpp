@@ -254,10 +254,8 @@ void MyBalance::balanceReceived(const rapidjson::Value* body) {
         list_.getView()->setLoadVisible(false);
         return;
     }
-    const auto balance = body->IsObject() ? body->FindMember("avlAmt") : body->MemberEnd();
-    if (body->IsObject() && balance != body->MemberEnd() && balance->value.IsString()) {
-        balanceLabel_->setString(balance->value.GetString());
-    }
+    const rapidjson::Value* balance = answer::member(body, "avlAmt");
+    if (balance != nullptr && balance->IsString()) balanceLabel_->setString(balance->GetString());
     requestToServerForBankInfo();
 }
 

@@ -29,11 +29,8 @@ constexpr float kHotlineHeight = 60;
 
 MyCard::CardRecord readCard(const rapidjson::Value& card) {
     MyCard::CardRecord record;
-    for (const char* key : kCardKeys) {
-        const auto member = card.IsObject() ? card.FindMember(key) : card.MemberEnd();
-        const bool present = card.IsObject() && member != card.MemberEnd() && member->value.IsString();
-        record[key] = present ? member->value.GetString() : "";
-    }
+    for (const char* key : kCardKeys)
+        record[key] = answer::text(card, key, "");
     return record;
 }
 

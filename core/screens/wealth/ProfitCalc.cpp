@@ -61,9 +61,8 @@ void ProfitCalc::httpReceived(engine::CustomEvent* ev) {
     }
     const rapidjson::Value none;
     const auto member = [body, &none](const char* name) -> const rapidjson::Value& {
-        if (!body->IsObject()) return none;
-        const auto found = body->FindMember(name);
-        return found == body->MemberEnd() ? none : found->value;
+        const rapidjson::Value* found = answer::member(body, name);
+        return found == nullptr ? none : *found;
     };
     const cards::Record accu = cards::readRecord(member("accu"), kTermFields);
     for (int i = 0; i < 3; ++i)

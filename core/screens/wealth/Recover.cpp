@@ -138,9 +138,8 @@ void Recover::httpReceived(engine::CustomEvent* ev) {
     if (main == nullptr) return;
     message_ = kRefused;
     const auto member = [body](const char* name) -> const rapidjson::Value* {
-        if (!body->IsObject()) return nullptr;
-        const auto found = body->FindMember(name);
-        return found == body->MemberEnd() || found->value.IsNull() ? nullptr : &found->value;
+        const rapidjson::Value* found = answer::member(body, name);
+        return found == nullptr || found->IsNull() ? nullptr : found;
     };
     if (const rapidjson::Value* success = member("success")) {
         // Only the string "true" is an acceptance; any other value (a boolean too) a refusal.
