@@ -33,6 +33,9 @@ class Label : public Node {
     // The font file that stands in for characters a system font lacks, and for a missing system font.
     static constexpr const char* kFallbackFont = "font/Microsoft YaHei.ttf";
 
+    // False when the font file could not be opened: the text is kept but not drawn.
+    bool hasFont() const { return !fonts_.empty(); }
+
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     float getFontSize() const { return fontSize_; }

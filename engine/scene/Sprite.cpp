@@ -50,10 +50,8 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 bool Sprite::setTexture(const std::string& file) {
-    Texture* texture = TextureCache::shared().load(file);
-    // A swap to a missing picture keeps the one shown.
-    if (TextureCache::shared().isMissingPicture(texture)) return false;
-    setTexture(texture);
+    if (!TextureCache::shared().canLoad(file)) return false;
+    setTexture(TextureCache::shared().load(file));
     return true;
 }
 

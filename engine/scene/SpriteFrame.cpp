@@ -9,8 +9,9 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& file) {
+    // A frame names a picture that is there; an animation of stand-ins would show nothing.
+    if (!TextureCache::shared().canLoad(file)) return nullptr;
     Texture* texture = TextureCache::shared().load(file);
-    if (texture == nullptr) return nullptr;
     return create(texture,
                   Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
 }

@@ -17,10 +17,9 @@ class TextureCache {
     // The cached texture, loading it on a miss. A picture that cannot be loaded (reported once)
     // stands as a transparent 1x1 texture, not cached, so whatever shows it goes on and draws nothing.
     Texture* load(const std::string& name);
-    // The stand-in load gives for a picture that cannot be loaded.
-    bool isMissingPicture(const Texture* texture) const {
-        return texture != nullptr && texture == missingPicture_.get();
-    }
+    // Loads the picture and tells whether it is there: a change to a missing picture keeps the
+    // one shown, where a node made from one shows the stand-in.
+    bool canLoad(const std::string& name) { return load(name) != missingPicture_.get(); }
     // Decodes image bytes and keeps them under `key` (a URL, for example); replaces an older entry.
     Texture* loadFromMemory(const std::string& key, const void* data, std::size_t size);
     Texture* find(const std::string& name) const;

@@ -91,6 +91,7 @@ void Button::onSizeChanged() {
 }
 
 bool Button::loadTextureNormal(const std::string& file) {
+    if (!TextureCache::shared().canLoad(file)) return false;
     Node* picture = makePicture(file);
     if (picture == nullptr) return false;
     if (normalPicture_ != nullptr) face_->removeChild(normalPicture_);
@@ -207,11 +208,9 @@ std::string Button::getTitleText() const {
 }
 
 void Button::setTitleFontName(const std::string& fontFile) {
+    // A font that cannot be opened (reported once by the font cache) leaves the title as it was.
     Label* label = Label::create(title_->getString(), fontFile, titleFontSize_);
-    if (label == nullptr) {
-        logLine("Button: cannot open font %s", fontFile.c_str());
-        return;
-    }
+    if (label == nullptr || !label->hasFont()) return;
     titleFont_ = fontFile;
     replaceTitle(label);
 }

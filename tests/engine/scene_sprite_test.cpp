@@ -52,15 +52,13 @@ TEST(SceneSpriteTest, AMissingOrBrokenPictureIsReportedOnceAndDrawsNothing) {
         NineSliceSprite* panel = NineSliceSprite::create(file);
         ASSERT_NE(panel, nullptr);
         panel->setContentSize({200, 80});
-        Sprite* fromFrame = Sprite::createFromFrame(file);
-        ASSERT_NE(fromFrame, nullptr);
+        EXPECT_EQ(Sprite::createFromFrame(file), nullptr) << "a frame names a picture that is there";
         ASSERT_EQ(log.lines().size(), 1u) << "one line per missing file";
         EXPECT_NE(log.lines()[0].find(resolveAssetPath(file)), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find("tools/assets/generate.py"), std::string::npos) << log.lines()[0];
 
         const SDL_Surface* picture = sprite->getTexture()->surface();
         EXPECT_EQ(static_cast<const Uint8*>(picture->pixels)[3], 0) << "transparent: nothing is drawn";
-        EXPECT_EQ(fromFrame->getTexture(), sprite->getTexture());
     }
 }
 

@@ -305,7 +305,7 @@ TEST_F(ButtonTest, PicturesCanBeChangedLater) {
     press({200, 300});
     EXPECT_EQ(shown(button), "normal");
     release({200, 300});
-    EXPECT_EQ(Button::create("img/missing.png"), nullptr);
+    EXPECT_NE(Button::create("img/missing.png"), nullptr) << "made without its picture, which is reported";
 }
 
 TEST_F(ButtonTest, TheTopButtonSwallowsTheTouch) {
@@ -351,7 +351,7 @@ TEST_F(ButtonTest, CheckBoxFlipsOnTapsOnlyAndTellsItsCallback) {
     tap({100, 100});
     check->setSelected(true);
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
-    EXPECT_EQ(CheckBox::create(box, "img/missing.png"), nullptr);
+    EXPECT_NE(CheckBox::create(box, "img/missing.png"), nullptr) << "made without its cross";
 }
 
 }  // namespace

@@ -170,10 +170,12 @@ TEST_F(MsgBoxTest, ACallbackThatShowsTheNextBoxKeepsIt) {
     EXPECT_FALSE(driver->hasText("删除这张卡？"));
 }
 
-TEST_F(MsgBoxTest, AMissingIconPictureMakesNoBox) {
+TEST_F(MsgBoxTest, AMissingIconPictureStillShowsTheBoxAndItsMessage) {
     start();
-    EXPECT_EQ(main->showMsgBox(MSG_ICON, "提示", "文本", "确定", "", "img/no_such_icon.png"), nullptr);
-    EXPECT_EQ(main->getMsgBox(), nullptr);
+    ZKMsgBox* box = main->showMsgBox(MSG_ICON, "提示", "文本", "确定", "", "img/no_such_icon.png");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(main->getMsgBox(), box);
+    EXPECT_EQ(box->getMessageLabel()->getString(), "文本");
 }
 
 TEST_F(MsgBoxTest, IconBoxMessageIsLeftAlignedOthersCentred) {
