@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdint>
+
+#include "engine/scene/TextLayout.h"
 
 namespace tolvar {
 namespace {
@@ -98,24 +99,6 @@ long hex4(std::string_view raw, std::size_t at) {
     return value;
 }
 
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // The text a JSON string's contents stand for; an escape it cannot read stays as written.
 std::string unescaped(std::string_view raw) {
     std::string out;
@@ -155,7 +138,7 @@ std::string unescaped(std::string_view raw) {
                     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     i += 6;
                 }
-                appendUtf8(out, static_cast<std::uint32_t>(code));
+                out += engine::encodeUtf8({static_cast<char32_t>(code)}, 0, 1);
                 break;
             }
             default:

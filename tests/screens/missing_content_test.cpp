@@ -40,19 +40,6 @@ class AssetsWithout {
 
 class MissingContentTest : public ScreenTest {
   protected:
-    testing_support::Outcome bootOn(const std::string& assets) {
-        testing_support::DriverSettings settings = app_testing::headlessSettings({1080, 1920});
-        settings.assetRoot = assets;
-        settings.reportProblem = [](const std::string& problem) { ADD_FAILURE() << problem; };
-        settings.typeText = app_testing::typingInto(host);
-        startDriver(std::move(settings));
-        const auto booted = driver->boot(createAppDelegate());
-        if (!booted.ok()) return booted;
-        ZKManager::getInstance()->setSettings(app_testing::testSettings());
-        main = ZKManager::getInstance()->getZKMain();
-        return booted;
-    }
-
     // Every request so far gets an empty answer: nothing here is about the answers.
     void answerRequests() {
         while (!driver->requests().empty()) {
@@ -83,7 +70,7 @@ TEST_F(MissingContentTest, TheAppRunsWithoutAFontOrPictureAndSaysOnceHowToInstal
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const AssetsWithout assets(c.file);
-        const auto booted = bootOn(assets.path());
+        const auto booted = bootApp({1080, 1920}, "", assets.path());
         ASSERT_TRUE(booted.ok()) << booted.message();
         driver->pump(2.5);
         ASSERT_EQ(main->getCurLayerID(), ZKID_HOME);

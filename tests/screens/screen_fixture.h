@@ -54,10 +54,13 @@ class ScreenTest : public app_testing::HeadlessAppTest {
     }
 
     // Boots through the app delegate; on success the manager has the test's settings and `main` is
-    // the navigator. An empty `dataFolder` gives the app a fresh one.
-    testing_support::Outcome bootApp(engine::Size window = {1080, 1920}, const std::string& dataFolder = "") {
+    // the navigator. An empty `dataFolder` gives the app a fresh one, an empty `assetRoot` the
+    // repository's content.
+    testing_support::Outcome bootApp(engine::Size window = {1080, 1920}, const std::string& dataFolder = "",
+                                     const std::string& assetRoot = "") {
         testing_support::DriverSettings settings = app_testing::headlessSettings(window);
         settings.dataFolder = dataFolder;
+        if (!assetRoot.empty()) settings.assetRoot = assetRoot;
         settings.reportProblem = [](const std::string& problem) { ADD_FAILURE() << problem; };
         settings.typeText = app_testing::typingInto(host);
         startDriver(std::move(settings));
