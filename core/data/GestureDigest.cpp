@@ -16,6 +16,12 @@ constexpr std::string_view kScheme = "pbkdf2-sha256";
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kKeyBytes = 32;
 
+// The worker threads outlive OpenSSL's own clean-up at exit, so the state it keeps for the thread
+// (its error queue) is freed after each digest; OpenSSL makes it again when needed.
+void releaseOpenSslThreadState() {
+    OPENSSL_thread_stop();
+}
+
 std::string toHex(const std::uint8_t* bytes, std::size_t length) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
@@ -113,6 +119,7 @@ engine::BackgroundJob makeGestureDigestOffMainThread(std::string pattern,
         [pattern = std::move(pattern)]() mutable {
             std::string digest = makeGestureDigest(pattern);
             wipe(pattern);
+            releaseOpenSslThreadState();
             return digest;
         },
         std::move(done));
@@ -124,6 +131,7 @@ engine::BackgroundJob verifyGestureDigestOffMainThread(std::string pattern, std:
         [pattern = std::move(pattern), digest = std::move(digest)]() mutable {
             const bool matches = verifyGestureDigest(pattern, digest);
             wipe(pattern);
+            releaseOpenSslThreadState();
             return matches;
         },
         std::move(done));
