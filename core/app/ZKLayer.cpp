@@ -58,11 +58,14 @@ void ZKLayer::layerLoadFinished() {
 void ZKLayer::refreshFigures() {}
 
 void ZKLayer::layerUnloadStarted() {
+    active_ = false;
+    // Under the lock the user has not left the screen: its answer still comes, shown once unlocked.
+    ZKMain* main = navigator();
+    if (main != nullptr && main->isLockArriving()) return;
     requestDropped_ = requestDropped_ || requestListener_ != nullptr;
     dropRequestListener();
     // No answer will take the spinner down now; a covered screen must not come back under it.
     dropWaitor();
-    active_ = false;
 }
 
 void ZKLayer::layerUnloadFinished() {}
@@ -80,6 +83,17 @@ void ZKLayer::layerBackPressed() {
     } else {
         main->popLayer(engine::Value::null(), true);
     }
+}
+
+void ZKLayer::deliverAnswer(engine::CustomEvent* ev) {
+    ZKMain* main = navigator();
+    if (main == nullptr || (main->getCurLayer() == this && !main->isTransitioning())) {
+        httpReceived(ev);
+        return;
+    }
+    main->answerWhileCovered(this, [this, ev] { httpReceived(ev); });
+    // The check screen reloads the stored user record when it lets the user back in.
+    ZKDATA::saveUserInfo();
 }
 
 void ZKLayer::showWhenUncovered(std::function<void()> task) {

@@ -48,6 +48,10 @@ class ZKLayer : public engine::Layer {
     void waitorDraw();
     void waitorShow();
 
+    // The way the answer to the screen's request comes in: straight to httpReceived while the screen is
+    // on display at rest, else with the screen changes it leads to held until the screen is again.
+    void deliverAnswer(engine::CustomEvent* ev);
+
     // Runs `task` at the next frame when this screen is then the one on display at rest; otherwise it
     // waits until a slide brings the screen back, so what a covered screen has to show is seen.
     void showWhenUncovered(std::function<void()> task);

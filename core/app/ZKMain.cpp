@@ -64,6 +64,7 @@ ZKLayer* ZKMain::makeLayer(ZKID id, const engine::Value& arg) {
 }
 
 void ZKMain::pushLayer(ZKID id, const engine::Value& arg, bool back) {
+    if (heldForCoveredScreen([this, id, arg, back] { pushLayer(id, arg, back); })) return;
     if (transitioning_) return;
     ZKLayer* newLayer = makeLayer(id, arg);
     if (newLayer == nullptr) return;
@@ -74,6 +75,7 @@ void ZKMain::pushLayer(ZKID id, const engine::Value& arg, bool back) {
 }
 
 void ZKMain::popLayer(const engine::Value& arg, bool back) {
+    if (heldForCoveredScreen([this, arg, back] { popLayer(arg, back); })) return;
     if (transitioning_) return;
     // Held here so the revealed screen outlives its removal from the stack below.
     engine::Retained<ZKLayer> newLayer;
@@ -90,6 +92,7 @@ void ZKMain::popLayer(const engine::Value& arg, bool back) {
 }
 
 void ZKMain::replaceLayer(ZKID id, const engine::Value& arg, bool back) {
+    if (heldForCoveredScreen([this, id, arg, back] { replaceLayer(id, arg, back); })) return;
     if (transitioning_) return;
     ZKLayer* newLayer = makeLayer(id, arg);
     if (newLayer == nullptr) return;
@@ -98,6 +101,7 @@ void ZKMain::replaceLayer(ZKID id, const engine::Value& arg, bool back) {
 }
 
 void ZKMain::showLayer(ZKID id, const engine::Value& arg, bool back) {
+    if (heldForCoveredScreen([this, id, arg, back] { showLayer(id, arg, back); })) return;
     if (transitioning_) return;
     ZKLayer* newLayer = makeLayer(id, arg);
     if (newLayer == nullptr) return;
@@ -185,7 +189,22 @@ void ZKMain::showAskedLock() {
     if (getCurLayerID() == ZKID_MIMA_CHECK || getCurLayerID() == ZKID_SPLASH) return;
     // The host's text-entry dialog lies above every screen: nothing may be typed behind the lock.
     JQEditBox::closeOpenDialog();
+    lockArriving_ = true;
     pushLayer(ZKID_MIMA_CHECK, engine::Value(static_cast<int>(getCurLayerID())), false);
+    lockArriving_ = false;
+}
+
+void ZKMain::answerWhileCovered(ZKLayer* screen, const std::function<void()>& handle) {
+    ZKLayer* const outer = answering_;
+    answering_ = screen;
+    handle();
+    answering_ = outer;
+}
+
+bool ZKMain::heldForCoveredScreen(std::function<void()> change) {
+    if (answering_ == nullptr) return false;
+    answering_->showWhenUncovered(std::move(change));
+    return true;
 }
 
 void ZKMain::scheduleMimaScreen(float delay) {

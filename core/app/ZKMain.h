@@ -55,6 +55,11 @@ class ZKMain : public engine::Scene {
     // The covered screens, bottom first.
     const std::vector<engine::Retained<ZKLayer>>& getLayerStack() const { return stack_; }
     bool isTransitioning() const { return transitioning_; }
+    // True while the check screen is being pushed over the current screen.
+    bool isLockArriving() const { return lockArriving_; }
+    // Runs `handle`, the answer of a screen that is not on display at rest; the screen changes it asks
+    // for wait with that screen until it is on display again.
+    void answerWhileCovered(ZKLayer* screen, const std::function<void()>& handle);
     void setLayerFactory(LayerFactory factory) { layerFactory_ = std::move(factory); }
 
     // Counts the SMS code countdown down.
@@ -103,6 +108,8 @@ class ZKMain : public engine::Scene {
     void slideEnded(ZKLayer* arrived);
     // Pushes the check screen asked for, unless a slide runs or the check screen is already on display.
     void showAskedLock();
+    // Hands `change` to the covered screen whose answer is being handled, if any; true when it did.
+    bool heldForCoveredScreen(std::function<void()> change);
 
     ZKMsgBox* msgBox_ = nullptr;
     ZKDlgBox* dlgBox_ = nullptr;
@@ -119,6 +126,9 @@ class ZKMain : public engine::Scene {
     bool transitioning_ = false;
     // A return to the foreground asked for the check screen and it has not come yet.
     bool lockAsked_ = false;
+    bool lockArriving_ = false;
+    // The covered screen whose answer runs now; its screen changes wait until it is on display.
+    ZKLayer* answering_ = nullptr;
     LayerFactory layerFactory_ = __createZKLayer;
 };
 

@@ -23,7 +23,7 @@ const std::string& endpointPath(const ParamMap& params) {
 // The screen hears the answer event named after the endpoint path; the caller holds the reference.
 engine::CustomEventListener* listenForAnswer(ZKLayer* screen, const ParamMap& params) {
     engine::CustomEventListener* listener = engine::EventDispatcher::shared().addCustomListener(
-        endpointPath(params), [screen](engine::CustomEvent* ev) { screen->httpReceived(ev); });
+        endpointPath(params), [screen](engine::CustomEvent* ev) { screen->deliverAnswer(ev); });
     if (listener != nullptr) listener->retain();
     return listener;
 }

@@ -5,6 +5,7 @@
 #include "core/screens/info/ServiceCode.h"
 #include "core/screens/topup/Recharge.h"
 #include "core/screens/wealth/CashDraw.h"
+#include "core/widgets/ZKMsgBox.h"
 #include "tests/screens/gesture_screen_fixture.h"
 
 namespace tolvar::gesture_testing {
@@ -95,6 +96,39 @@ class LockOnReturnTest : public GestureTest {
         ASSERT_NE(host->openTextDialog(), nullptr) << "the popup's keyboard is up";
     }
 
+    // The withdrawal's trade password accepted: the withdrawal itself is then out.
+    void sendWithdrawal() {
+        openWithdrawalPopup();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(driver->typeText("123456").ok());
+        answer("/user/check_trade_pw.bl", R"({"statusCode":"pw_success"})");
+        driver->pump(0.2);
+    }
+
+    // The early redemption of a holding confirmed: its request is then out.
+    void sendRedemption() {
+        main->pushLayer(ZKID_RECOVER,
+                        engine::Value(engine::IntValueMap{{1, engine::Value("CR1001")},
+                                                          {2, engine::Value("10000.00")},
+                                                          {3, engine::Value("96.58")},
+                                                          {4, engine::Value("31.56")},
+                                                          {5, engine::Value("38.69")},
+                                                          {6, engine::Value("10500.00")},
+                                                          {7, engine::Value("500.00")}}),
+                        false);
+        driver->pump(0.3);
+        ASSERT_EQ(main->getCurLayerID(), ZKID_RECOVER);
+        tap("同意收益减少并提前赎回");
+        tap("确认");
+        driver->pumpFrames(2);
+    }
+
+    bool asked(const std::string& path) const {
+        for (const auto& request : driver->requests())
+            if (request.path == path) return true;
+        return false;
+    }
+
     // The top-up form of a bound card with the order handed to the payment sheet.
     void openPaymentSheet() {
         push(ZKID_RECHARGE);
@@ -175,6 +209,62 @@ TEST_F(LockOnReturnTest, TheCheckScreenComesOverWhateverIsUnderWay) {
         main->removeTPPopup();
         driver->pumpFrames(1);
     }
+}
+
+// A money request out when the app goes away, answered while the check screen covers its screen: the
+// money state follows the answer at once, and its result is on display once, after the pattern.
+TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlocked) {
+    struct Case {
+        const char* what;
+        ZKID under;
+        std::function<void()> send;
+        const char* path;
+        const char* body;
+        bool moneyMoved;
+        ZKID shownOn;
+        const char* shown;  // a text of the result page, or the message box's text
+    };
+    const Case cases[] = {
+        {"the withdrawal's receipt", ZKID_CASH_DRAW, [&] { sendWithdrawal(); }, "/money/withdrawals.bl",
+         R"({"errorMsg":"","bankNm":"工商银行","cardNo":"6222020200112233445","moneyOrder":"100.00"})", true,
+         ZKID_CASH_DRAW_SUCCESS, "100元"},
+        {"the withdrawal's refusal", ZKID_CASH_DRAW, [&] { sendWithdrawal(); }, "/money/withdrawals.bl",
+         R"({"errorMsg":"今日提现次数已满"})", false, ZKID_CASH_DRAW, "今日提现次数已满"},
+        {"the early redemption's acceptance", ZKID_RECOVER, [&] { sendRedemption(); },
+         "/user/redeem_apply.bl", R"({"success":"true"})", true, ZKID_RECOVER, "预计7日内将会赎回至您的账户"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->showLayer(ZKID_HOME, engine::Value::null(), true);
+        driver->pump(0.3);
+        ZKDATA::setTransFlag(false);
+        c.send();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(asked(c.path));
+        awayAndBack();
+        expectLockedOver(c.under);
+
+        const unsigned movesBefore = ZKDATA::getMoneyMoves();
+        answer(c.path, c.body);
+        driver->pump(0.3);
+        EXPECT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK) << "the result waits for the pattern";
+        EXPECT_EQ(ZKDATA::getMoneyMoves() != movesBefore, c.moneyMoved)
+            << "the money state follows the answer";
+
+        const auto drawn = drawOnCheck(kPattern);
+        ASSERT_TRUE(drawn.ok()) << drawn.message();
+        driver->pump(0.6);
+        EXPECT_EQ(main->getCurLayerID(), c.shownOn);
+        const bool onPage = driver->hasText(c.shown) && main->getMsgBox() == nullptr;
+        EXPECT_TRUE(onPage || msgBoxText() == c.shown) << testing::PrintToString(driver->visibleTexts());
+        main->removeMsgBox();
+        driver->pump(0.6);
+        EXPECT_EQ(main->getMsgBox(), nullptr) << "shown once";
+        EXPECT_EQ(main->getCurLayerID(), c.shownOn) << "shown once";
+        dropPending();
+        main->removeMsgBox();
+    }
+    EXPECT_TRUE(ZKDATA::getTransFlag()) << "the redemption set the trade flag";
 }
 
 TEST_F(LockOnReturnTest, TwoQuickTripsDuringASlideBringOneCheckScreen) {
