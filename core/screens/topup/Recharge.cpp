@@ -14,6 +14,7 @@
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/topup/TopupRows.h"
 #include "core/widgets/AmountText.h"
+#include "core/widgets/CardNumber.h"
 #include "core/widgets/FormRows.h"
 #include "core/widgets/JQEditBox.h"
 #include "core/widgets/ZKMsgBox.h"
@@ -29,11 +30,6 @@ constexpr int kCardTag = 2;
 constexpr int kRechargeButtonTag = 0;
 // The bank limit is in units of 10,000 yuan.
 constexpr long long kCentsPerLimitUnit = 10000 * 100;
-
-// The last four characters of a card number, or the whole number when it is shorter.
-std::string cardTail(const std::string& cardNo) {
-    return cardNo.size() < 4 ? cardNo : cardNo.substr(cardNo.size() - 4);
-}
 
 // The first two characters, the mask, and everything from the sixteenth character on.
 std::string maskedIdCardNo(const std::string& idCardNo) {

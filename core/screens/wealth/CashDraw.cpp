@@ -9,6 +9,7 @@
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/wealth/WithdrawalAmounts.h"
 #include "core/widgets/AmountText.h"
+#include "core/widgets/CardNumber.h"
 #include "core/widgets/TPPopup.h"
 #include "core/widgets/ZKListDlgBox.h"
 #include "core/widgets/ZKMsgBox.h"

@@ -5,6 +5,7 @@
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/screens/wealth/WithdrawalAmounts.h"
+#include "core/widgets/CardNumber.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"

@@ -2,10 +2,6 @@
 
 namespace tolvar {
 
-std::string cardTail(const std::string& cardNo) {
-    return cardNo.size() < 4 ? cardNo : cardNo.substr(cardNo.size() - 4);
-}
-
 std::string feeText(const std::string& available) {
     return "提现费用：1.00元 丨 可转出余额" + available + "元";
 }
