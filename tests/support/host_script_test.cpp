@@ -62,16 +62,22 @@ TEST(HostScriptTest, BadLinesAreRejectedWithTheirNumber) {
     }
 }
 
-TEST(HostScriptTest, RunStopsAtTheFirstFailingLineAndNamesIt) {
-    testing_support::AppDriver driver(testing_support::settingsForTest());
-    engine::Scene* scene = engine::Scene::create(driver.windowSize());
+// 登录 in the middle of the scene; its taps are counted in `taps`.
+engine::Label* addCountedLabel(engine::Scene& scene, int& taps) {
     engine::Label* label = engine::Label::create("登录", engine::Label::kFallbackFont, 30);
     label->setPosition(270, 480);
-    scene->addChild(label);
-    int taps = 0;
+    scene.addChild(label);
     engine::TouchListener* listener = engine::TouchListener::create();
     listener->onTouchBegan = [&taps](engine::Touch*, engine::TouchEvent*) { return ++taps > 0; };
     engine::EventDispatcher::shared().addListenerForNode(listener, label);
+    return label;
+}
+
+TEST(HostScriptTest, RunStopsAtTheFirstFailingLineAndNamesIt) {
+    testing_support::AppDriver driver(testing_support::settingsForTest());
+    engine::Scene* scene = engine::Scene::create(driver.windowSize());
+    int taps = 0;
+    addCountedLabel(*scene, taps);
     ASSERT_TRUE(driver.show(scene));
 
     const ParsedScript parsed = parseScript("expect 登录\ntap 登录\nwait 0.5\nexpect 注册\ntap 登录\n");
@@ -92,17 +98,12 @@ TEST(HostScriptTest, RunStopsAtTheFirstFailingLineAndNamesIt) {
 TEST(HostScriptTest, TapAndWaitForWaitForTheTextToShowUncovered) {
     testing_support::AppDriver driver(testing_support::settingsForTest());
     engine::Scene* scene = engine::Scene::create(driver.windowSize());
-    engine::Label* label = engine::Label::create("登录", engine::Label::kFallbackFont, 30);
-    label->setPosition(270, 480);
+    int taps = 0;
+    engine::Label* label = addCountedLabel(*scene, taps);
     label->setVisible(false);
-    scene->addChild(label);
     engine::Label* box = engine::Label::create("提示", engine::Label::kFallbackFont, 30);
     box->setPosition(270, 600);
     scene->addChild(box, 1);
-    int taps = 0;
-    engine::TouchListener* onLabel = engine::TouchListener::create();
-    onLabel->onTouchBegan = [&taps](engine::Touch*, engine::TouchEvent*) { return ++taps > 0; };
-    engine::EventDispatcher::shared().addListenerForNode(onLabel, label);
     engine::TouchListener* overAll = engine::TouchListener::create();
     overAll->setSwallowTouches(true);
     overAll->onTouchBegan = [](engine::Touch*, engine::TouchEvent*) { return true; };
