@@ -21,9 +21,10 @@
 namespace tolvar::monkey {
 namespace {
 
-// The seed and length ctest runs; TOLVAR_MONKEY_SEED and TOLVAR_MONKEY_EVENTS choose others, and
-// TOLVAR_MONKEY_TRACE=1 prints every event.
-constexpr std::uint64_t kDefaultSeed = 20261224;
+// The seeds and length ctest runs; TOLVAR_MONKEY_SEED (one seed) and TOLVAR_MONKEY_EVENTS choose
+// others, and TOLVAR_MONKEY_TRACE=1 prints every event. Besides the first, these seeds reach a list's
+// end, a payment behind the lock and a return during a slide within their events.
+constexpr std::uint64_t kDefaultSeeds[] = {20261224, 1, 5, 8};
 constexpr int kDefaultEvents = 5000;
 
 std::uint64_t numberFromEnvironment(const char* name, std::uint64_t fallback) {
@@ -47,13 +48,18 @@ std::string summary(const MonkeyReport& report) {
 }
 
 TEST(Monkey, SurvivesTheSeededRun) {
-    const std::uint64_t seed = numberFromEnvironment("TOLVAR_MONKEY_SEED", kDefaultSeed);
+    std::vector<std::uint64_t> seeds(std::begin(kDefaultSeeds), std::end(kDefaultSeeds));
+    if (const std::uint64_t chosen = numberFromEnvironment("TOLVAR_MONKEY_SEED", 0); chosen != 0)
+        seeds = {chosen};
     const int events = static_cast<int>(numberFromEnvironment("TOLVAR_MONKEY_EVENTS", kDefaultEvents));
-    Monkey monkey(seed, numberFromEnvironment("TOLVAR_MONKEY_TRACE", 0) != 0);
-    const MonkeyReport report = monkey.run(events);
-    std::printf("monkey seed %" PRIu64 ": %d events\n%s\n", seed, report.eventsRun, summary(report).c_str());
-    EXPECT_EQ(report.problem, "");
-    EXPECT_EQ(report.eventsRun, events);
+    for (const std::uint64_t seed : seeds) {
+        Monkey monkey(seed, numberFromEnvironment("TOLVAR_MONKEY_TRACE", 0) != 0);
+        const MonkeyReport report = monkey.run(events);
+        std::printf("monkey seed %" PRIu64 ": %d events\n%s\n", seed, report.eventsRun,
+                    summary(report).c_str());
+        EXPECT_EQ(report.problem, "");
+        EXPECT_EQ(report.eventsRun, events);
+    }
 }
 
 // A home screen whose request's answer forgets to take the spinner down.
