@@ -1,9 +1,8 @@
 #include "ApiRoutes.h"
 
-#include <chrono>
-#include <cstdio>
-
+#include "OperatorRoutes.h"
 #include "PaymentOrders.h"
+#include "RequestObserver.h"
 #include "TestHooks.h"
 #include "TextMembers.h"
 
@@ -11,14 +10,6 @@ namespace tolvar::server {
 namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
-
-std::string elapsedMs(std::chrono::steady_clock::time_point start) {
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1fms", ms);
-    return text;
-}
 
 Reply refusedAuth(AuthFailure failure) {
     Reply reply;
@@ -45,6 +36,17 @@ std::string answerPaymentNotice(const HttpRequest& request, HttpResponse& respon
     return accepted ? "notice_accepted" : "notice_rejected";
 }
 
+// The health check, the metrics and the test hooks; false for an unknown path.
+bool answerUnsignedRoute(const HttpRequest& request, HttpResponse& response, ServerContext& context,
+                         RequestOutcome& outcome) {
+    if (answerHealthCheck(request, response, context, outcome) ||
+        answerMetrics(request, response, context, outcome))
+        return true;
+    if (!answerTestHook(request, response, context, outcome.status)) return false;
+    outcome.endpoint = request.path;
+    return true;
+}
+
 }  // namespace
 
 std::string answerSignedRequest(const HttpRequest& request, HttpResponse& response, ServerContext& context,
@@ -60,12 +62,15 @@ std::string answerSignedRequest(const HttpRequest& request, HttpResponse& respon
             if (const auto failure = retryOnConflict([&] {
                     return checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
                                         ServerContext::kRequestWindowSeconds, context.replayGuard(), *db);
-                }))
+                })) {
+                if (*failure == AuthFailure::Replayed) context.metrics().countReplayRefusal();
                 reply = refusedAuth(*failure);
-            else
+            } else {
                 reply = router.dispatch(request.path, *parsed, context, *db);
+            }
         }
     } catch (const std::exception& error) {
+        if (dynamic_cast<const DatabaseError*>(&error)) context.metrics().countStoreError();
         context.log().line("error in " + request.path + ": " + error.what());
         reply = Reply();
         reply.code = 500;
@@ -78,28 +83,26 @@ std::string answerSignedRequest(const HttpRequest& request, HttpResponse& respon
 
 HttpRoutes apiRoutes(ServerContext& context, const Router& router) {
     HttpRoutes routes;
-    routes.get = [&](const HttpRequest& request, HttpResponse& response) {
-        const auto start = std::chrono::steady_clock::now();
-        std::string status;
-        if (router.knows(request.path)) {
-            status = answerSignedRequest(request, response, context, router);
-        } else if (!answerTestHook(request, response, context, status)) {
-            response.status = 404;
-            status = "not_found";
-        }
-        context.log().line("GET " + request.path + " " + status + " " + elapsedMs(start));
-    };
-    routes.post = [&](const HttpRequest& request, HttpResponse& response) {
-        const auto start = std::chrono::steady_clock::now();
-        std::string status;
-        if (request.path == "/payNotice.bl") {
-            status = answerPaymentNotice(request, response, context);
-        } else {
-            response.status = 404;
-            status = "not_found";
-        }
-        context.log().line("POST " + request.path + " " + status + " " + elapsedMs(start));
-    };
+    routes.get = observe(context, "api",
+                         [&](const HttpRequest& request, HttpResponse& response, RequestOutcome& outcome) {
+                             if (router.knows(request.path)) {
+                                 outcome.endpoint = request.path;
+                                 outcome.status = answerSignedRequest(request, response, context, router);
+                             } else if (!answerUnsignedRoute(request, response, context, outcome)) {
+                                 response.status = 404;
+                                 outcome.status = "not_found";
+                             }
+                         });
+    routes.post = observe(context, "api",
+                          [&](const HttpRequest& request, HttpResponse& response, RequestOutcome& outcome) {
+                              if (request.path == "/payNotice.bl") {
+                                  outcome.endpoint = request.path;
+                                  outcome.status = answerPaymentNotice(request, response, context);
+                              } else {
+                                  response.status = 404;
+                                  outcome.status = "not_found";
+                              }
+                          });
     return routes;
 }
 

@@ -5,6 +5,9 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 namespace tolvar::server {
 namespace {
@@ -119,6 +122,21 @@ AppPackage buildAppPackage(const std::string& version) {
     package.path = appPackagePath(version);
     package.bytes = zipOfOne("assets/VERSION", "Tolvar " + version + "\n");
     package.sha256Hex = sha256Hex(package.bytes);
+    return package;
+}
+
+AppPackage loadAppPackage(const std::string& file, const std::string& version) {
+    std::ifstream input(file, std::ios::binary);
+    std::ostringstream content;
+    content << input.rdbuf();
+    if (!input || input.bad()) throw std::runtime_error("cannot read the app package " + file);
+    AppPackage package;
+    package.path = appPackagePath(version);
+    package.bytes = content.str();
+    if (package.bytes.rfind("PK\x03\x04", 0) != 0)
+        throw std::runtime_error("the app package " + file + " is not an APK (a zip archive)");
+    package.sha256Hex = sha256Hex(package.bytes);
+    package.source = file;
     return package;
 }
 

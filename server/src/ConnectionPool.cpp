@@ -27,6 +27,15 @@ ConnectionPool::Lease ConnectionPool::lease() {
     }
 }
 
+void ConnectionPool::closeAll() {
+    std::vector<std::unique_ptr<Database>> closing;
+    {
+        std::lock_guard lock(mutex_);
+        closing.swap(idle_);
+        open_ -= closing.size();
+    }
+}
+
 void ConnectionPool::giveBack(std::unique_ptr<Database> connection) {
     const bool keep = connection->reusable();
     if (!keep) connection.reset();

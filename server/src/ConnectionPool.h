@@ -38,6 +38,8 @@ class ConnectionPool {
     const DatabaseAddress& address() const { return address_; }
     // An idle connection, a new one while fewer than `limit` are open, else the next one given back.
     Lease lease();
+    // Closes the idle connections, all of them once no request runs any more (a stopping service).
+    void closeAll();
 
   private:
     void giveBack(std::unique_ptr<Database> connection);

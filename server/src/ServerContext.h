@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "ConnectionPool.h"
 #include "RequestAuth.h"
 #include "ServiceLog.h"
+#include "ServiceMetrics.h"
 
 namespace tolvar::server {
 
@@ -21,6 +23,10 @@ struct ServerConfig {
     bool exposeCodes = false;
     DatabaseAddress database;
     std::size_t connectionLimit = 16;
+    // Who answers, in the access log: several instances behind a load balancer write one log.
+    std::string instance;
+    // /metrics answers callers beyond loopback too.
+    bool openMetrics = false;
 };
 
 // Codes as the simulated handset received them; kept only when tests asked for them.
@@ -45,6 +51,8 @@ class ServerContext {
     ReplayGuard& replayGuard() { return replayGuard_; }
     ServiceLog& log() { return log_; }
     CodeOutbox& outbox() { return outbox_; }
+    ServiceMetrics& metrics() { return metrics_; }
+    std::atomic<int>& requestsUnderWay() { return requestsUnderWay_; }
     const std::string& codeKey() const { return codeKey_; }
     const std::string& providerKey() const { return providerKey_; }
 
@@ -59,6 +67,8 @@ class ServerContext {
     ReplayGuard replayGuard_{kRequestWindowSeconds};  // pairs are kept from their own timestamp
     ServiceLog log_;
     CodeOutbox outbox_;
+    ServiceMetrics metrics_;
+    std::atomic<int> requestsUnderWay_{0};
     ConnectionPool connections_;
 };
 

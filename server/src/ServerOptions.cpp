@@ -34,6 +34,10 @@ std::string usage() {
            "  --settings FILE         the settings file with signing_key (default assets/settings.conf)\n"
            "  --web-root DIR          the web site's files\n"
            "  --latest-version X.Y.Z  the version the upgrade check offers (default 1.0.0)\n"
+           "  --app-package FILE      the package the upgrade check points at (default: a generated "
+           "stand-in)\n"
+           "  --instance NAME         this instance's name in the access log (default: host name:API port)\n"
+           "  --open-metrics          /metrics answers callers beyond loopback too\n"
            "  --reset                 empty the database and delete the keys in DIR first\n"
            "  --expose-codes          the loopback test hooks: /test/sms_code, /test/advance_clock,\n"
            "                          /test/fix_clock\n"
@@ -67,6 +71,10 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
             options.development = true;
             continue;
         }
+        if (option == "--open-metrics") {
+            options.openMetrics = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = "missing value for " + option;
             return std::nullopt;
@@ -98,6 +106,10 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
             options.parentPid = pid;
         } else if (option == "--latest-version") {
             options.latestVersion = value;
+        } else if (option == "--app-package") {
+            options.appPackage = value;
+        } else if (option == "--instance") {
+            options.instance = value;
         } else {
             error = "unknown option " + option;
             return std::nullopt;

@@ -17,6 +17,12 @@ struct ServerOptions {
     std::string shippedSettingsFile;
     std::string webRoot;
     std::string latestVersion = "1.0.0";
+    // The package the version check points at; empty: a generated stand-in for development.
+    std::string appPackage;
+    // The name of this instance in the access log; empty: the host name and the API port.
+    std::string instance;
+    // /metrics answers callers beyond loopback too.
+    bool openMetrics = false;
     bool reset = false;
     bool exposeCodes = false;
     // A developer's run on loopback, the only one that may use the repository's public signing key.

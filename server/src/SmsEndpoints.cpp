@@ -25,6 +25,7 @@ Reply sendCode(EndpointRequest& request, bool voice) {
                                        ") still valid; nothing sent");
             break;
         case CodeIssue::Issued:
+            request.context.metrics().countSmsCodeIssued();
             if (request.context.config().exposeCodes)
                 request.context.outbox().deliver(mobileNo, busiType, code);
             request.context.log().line(std::string(voice ? "voice" : "sms") + " code sent to " +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppPackage.h"
 #include "HttpMessages.h"
 #include "ServerContext.h"
 #include "WebSite.h"
@@ -7,7 +8,8 @@
 namespace tolvar::server {
 
 // The plain-HTTP listener: the web pages and pictures, the share landing page "/app.bl" and the
-// simulated payment provider "/llpay/pay" (POST, JSON: the 17 order fields plus "outcome").
-HttpRoutes webRoutes(ServerContext& context, const WebSite& site);
+// simulated payment provider "/llpay/pay" (POST, JSON: the 17 order fields plus "outcome"), the app
+// package the version check points at, and the health check.
+HttpRoutes webRoutes(ServerContext& context, const WebSite& site, AppPackage package);
 
 }  // namespace tolvar::server

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ApiRoutes.h"
+#include "AppPackage.h"
 #include "DatabaseAddress.h"
 #include "Endpoints.h"
 #include "HttpServer.h"
@@ -94,6 +95,12 @@ void prepareDatabase(const DatabaseAddress& address, bool reset) {
 
 // Threads per listener. They run the handlers, which wait for the store and spend PBKDF2 rounds;
 // connections waiting for their bytes hold none.
+std::string hostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
+    return name;
+}
+
 std::size_t workerCount() {
     return std::max(32u, 4 * std::thread::hardware_concurrency());
 }
@@ -116,6 +123,9 @@ int run(const ServerOptions& options) {
     std::string error;
     const auto site = WebSite::load(options.webRoot, error);
     if (!site) throw std::runtime_error(error);
+    AppPackage package = options.appPackage.empty()
+                             ? buildAppPackage(options.latestVersion)
+                             : loadAppPackage(options.appPackage, options.latestVersion);
 
     HttpServer api(HttpLimits{}, workerCount());
     if (!api.useCertificate(options.certFile, options.keyFile))
@@ -136,6 +146,9 @@ int run(const ServerOptions& options) {
     config.publicWebBase = "http://127.0.0.1:" + std::to_string(webPort);
     config.latestVersion = options.latestVersion;
     config.exposeCodes = options.exposeCodes;
+    config.instance =
+        options.instance.empty() ? hostName() + ":" + std::to_string(apiPort) : options.instance;
+    config.openMetrics = options.openMetrics;
     ServerContext context(std::move(config), codeKey, providerKey);
 
     Router router;
@@ -156,15 +169,19 @@ int run(const ServerOptions& options) {
         }).detach();
     }
     api.start(apiRoutes(context, router));
-    web.start(webRoutes(context, *site));
+    web.start(webRoutes(context, *site, std::move(package)));
     context.log().line("tolvar-server ready api=" + context.config().publicApiBase +
                        " web=" + context.config().publicWebBase + " database=" + database.display() +
                        (options.exposeCodes ? " test-hooks=on" : ""));
     int received = 0;
     sigwait(&stopSignals, &received);
-    context.log().line("tolvar-server stopping");
+    // Stop accepting; the requests under way are finished and answered before the store closes.
+    context.log().line("tolvar-server stopping: " + std::to_string(context.requestsUnderWay().load()) +
+                       " requests under way");
     api.stop();
     web.stop();
+    context.connections().closeAll();
+    context.log().line("tolvar-server stopped");
     return 0;
 }
 

@@ -89,6 +89,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
     args.insert(args.end(), serverArgs.begin(), serverArgs.end());
     if (options.exposeCodes) args.push_back("--expose-codes");
     if (options.reset) args.push_back("--reset");
+    args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
     std::string database = options.database;
     if (database.empty() && TestDatabase::onPostgres()) {
         server->ownDatabase_ = std::make_unique<TestDatabase>();
@@ -169,6 +170,16 @@ void ServerProcess::kill() {
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
+}
+
+int ServerProcess::stop() {
+    if (pid_ <= 0) return -1;
+    signal(SIGPIPE, SIG_IGN);
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string ServerProcess::log() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "TestDatabase.h"
 #include "net/RequestSigning.h"
@@ -30,7 +31,8 @@ class ServerProcess {
         bool reset = false;
         // --database; empty: a TestDatabase of the service's own (PostgreSQL under with-postgres).
         std::string database;
-        std::string signingKey;  // empty: a fresh random one
+        std::string signingKey;              // empty: a fresh random one
+        std::vector<std::string> extraArgs;  // further options of the service, e.g. {"--instance", "a"}
     };
 
     // Throws std::runtime_error when the server does not come up within ten seconds.
@@ -54,6 +56,9 @@ class ServerProcess {
     void exportForApp() const;
     // Ends the service at once, as a crash or a pulled plug would (SIGKILL).
     void kill();
+    // Asks the service to stop (SIGTERM), as an operator or a process manager does, and waits for it
+    // to end; returns its exit status, or -1 when it ended by a signal.
+    int stop();
 
   private:
     ServerProcess() = default;

@@ -29,8 +29,9 @@ class ServiceWireTest : public ::testing::Test {
         return db;
     }
 
-    ServerContext context{ServerConfig{"", wire::table().signingKey, "", "", "1.0.0", false, {}, 1},
-                          "code-key", "provider-key"};
+    ServerContext context{
+        ServerConfig{"", wire::table().signingKey, "", "", "1.0.0", false, {}, 1, "", false}, "code-key",
+        "provider-key"};
     std::unique_ptr<SqliteDatabase> db = migratedDatabase();  // where the replay guard keeps pairs
 };
 

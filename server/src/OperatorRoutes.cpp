@@ -1,0 +1,45 @@
+#include "OperatorRoutes.h"
+
+namespace tolvar::server {
+namespace {
+
+bool storeAnswers(ServerContext& context) {
+    try {
+        auto db = context.connections().lease();
+        db->prepare("SELECT 1 FROM accounts LIMIT 1").run();
+        return true;
+    } catch (const DatabaseError& error) {
+        context.metrics().countStoreError();
+        context.log().line(std::string("health check: ") + error.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool isLoopbackAddress(const std::string& address) {
+    return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+}
+
+bool answerHealthCheck(const HttpRequest& request, HttpResponse& response, ServerContext& context,
+                       RequestOutcome& outcome) {
+    if (request.path != "/healthz") return false;
+    outcome.endpoint = request.path;
+    const bool healthy = storeAnswers(context);
+    response.status = healthy ? 200 : 503;
+    response.setContent(healthy ? "ok\n" : "store unreachable\n", "text/plain; charset=utf-8");
+    outcome.status = healthy ? "healthy" : "store_unreachable";
+    return true;
+}
+
+bool answerMetrics(const HttpRequest& request, HttpResponse& response, ServerContext& context,
+                   RequestOutcome& outcome) {
+    if (request.path != "/metrics") return false;
+    if (!context.config().openMetrics && !isLoopbackAddress(request.remoteAddress)) return false;
+    outcome.endpoint = request.path;
+    outcome.status = "metrics";
+    response.setContent(context.metrics().prometheusText(), "text/plain; version=0.0.4; charset=utf-8");
+    return true;
+}
+
+}  // namespace tolvar::server

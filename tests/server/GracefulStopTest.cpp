@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "ServerProcess.h"
+#include "TestAccounts.h"
+
+namespace tolvar::testing {
+namespace {
+
+// Buys 1,000.00 at a time (each after the trade password check that pays for it) until the service
+// no longer answers; returns how many purchases it answered as done.
+int buyUntilRefused(const ServerProcess& server, const TestUser& buyer) {
+    ServiceClient client(server);
+    auto check = sessionParams(buyer, "/user/check_trade_pw.bl");
+    check["tradePw"] = buyer.tradePassword;
+    auto buy = sessionParams(buyer, "/dyh/invest.bl");
+    buy["pid"] = "P180";
+    buy["originAmt"] = "1000";
+    buy["useRed"] = "N";
+    int acknowledged = 0;
+    for (int round = 0; round < 200; ++round) {
+        const auto checked = client.get(check);
+        if (checked.httpStatus == 0) break;
+        const auto bought = client.get(buy);
+        if (bought.httpStatus == 0) break;
+        if (bought.code == 101 && bought.text("errorMsg").empty()) ++acknowledged;
+    }
+    return acknowledged;
+}
+
+// An operator's stop in the middle of purchases from several clients: the service stops accepting,
+// answers what it has begun and ends cleanly; after a restart the ledger holds exactly the purchases
+// that were answered.
+TEST(GracefulStopTest, EveryAnsweredPurchaseIsInTheLedgerAfterAStop) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tolvar-stop-" + std::to_string(::getpid()));
+    const TestDatabase database;
+    ServerProcess::Options options;
+    options.dataDir = (folder / "data").string();
+    options.database = database.address();
+    auto server = ServerProcess::start(options);
+
+    constexpr int kBuyers = 6;
+    std::vector<TestUser> buyers;
+    {
+        ServiceClient setup(*server);
+        for (int i = 0; i < kBuyers; ++i) {
+            TestUser buyer = registerUser(setup, "1371234560" + std::to_string(i));
+            bindIdentity(setup, buyer, "停止", idCardNumber("19860606", 40 + i));
+            setTradePassword(setup, buyer, "258258");
+            for (int payment = 0; payment < 2; ++payment)
+                topUp(setup, *server, buyer, "50000.00");
+            buyers.push_back(buyer);
+        }
+    }
+    // A client that stays connected without asking anything does not hold the stop up.
+    ServiceClient idle(*server);
+    ASSERT_EQ(idle.get({{"baseUrl", "/checkVersion.bl"}, {"platform", "2"}}).code, 101);
+
+    std::vector<int> acknowledged(kBuyers, 0);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kBuyers; ++i)
+        clients.emplace_back([&, i] { acknowledged[i] = buyUntilRefused(*server, buyers[i]); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto stopAsked = std::chrono::steady_clock::now();
+    const int status = server->stop();
+    const auto stopTook = std::chrono::steady_clock::now() - stopAsked;
+    for (auto& client : clients)
+        client.join();
+
+    int answered = 0;
+    for (const int count : acknowledged)
+        answered += count;
+    EXPECT_GT(answered, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(stopTook, std::chrono::seconds(5));
+    const std::string log = server->log();
+    EXPECT_NE(log.find("tolvar-server stopping: "), std::string::npos) << log;
+    EXPECT_NE(log.find("tolvar-server stopped"), std::string::npos) << log;
+
+    server = ServerProcess::start(options);
+    ServiceClient client(*server);
+    for (int i = 0; i < kBuyers; ++i) {
+        const auto balance =
+            client.get(sessionParams(buyers[i], "/user/userAccountAvlAmt.bl")).text("avlAmt");
+        EXPECT_EQ(balance, std::to_string(100000 - 1000 * acknowledged[i]) + ".00") << "buyer " << i;
+    }
+    server.reset();
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tolvar::testing
