@@ -82,8 +82,8 @@ TEST_F(HostileClientTest, DeeplyNestedBodiesAreRefusedWithoutHarm) {
          "POST /payNotice.bl body_too_deep"},
         {"members to the notification", client().http(), "/payNotice.bl", braces,
          "POST /payNotice.bl body_too_deep"},
-        {"brackets to the provider", web, "/llpay/pay", brackets, "WEB POST /llpay/pay body_too_deep"},
-        {"members to the provider", web, "/llpay/pay", braces, "WEB POST /llpay/pay body_too_deep"},
+        {"brackets to the provider", web, "/llpay/pay", brackets, "POST /llpay/pay body_too_deep 400"},
+        {"members to the provider", web, "/llpay/pay", braces, "POST /llpay/pay body_too_deep 400"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
