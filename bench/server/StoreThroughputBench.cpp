@@ -4,16 +4,15 @@
 // and purchases (a trade password check, then the purchase it pays for).
 // Runs itself under tools/with-postgres when no cluster is named.
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "ServerProcess.h"
 #include "TestAccounts.h"
 #include "TestDatabase.h"
@@ -62,16 +61,6 @@ void prepare(Store& store, int storeNumber) {
         tolvar::testing::topUp(setup, *store.instances.front(), buyer, "50000.00");
         store.buyers.push_back(buyer);
     }
-}
-
-void keepClientsOffServiceCpus() {
-    const unsigned cpus = std::thread::hardware_concurrency();
-    if (cpus <= kFirstClientCpu) return;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (unsigned cpu = kFirstClientCpu; cpu < cpus; ++cpu)
-        CPU_SET(cpu, &set);
-    sched_setaffinity(0, sizeof set, &set);
 }
 
 // Independent clients sometimes draw the same rn in the same second; the later one is refused as
@@ -146,25 +135,14 @@ BENCHMARK_CAPTURE(PurchaseMix, postgres_2_instances, &postgres)
     ->Iterations(kPurchasesPerThread)
     ->UseRealTime();
 
-// Without a cluster, the benchmark starts again under tools/with-postgres, the server on its CPUs.
-void runUnderACluster(char** argv) {
-    setenv("TOLVAR_POSTGRES_CPUS", kPostgresServerCpus, 0);
-    std::vector<char*> args = {const_cast<char*>(TOLVAR_BENCH_WITH_POSTGRES)};
-    for (char** arg = argv; *arg; ++arg)
-        args.push_back(*arg);
-    args.push_back(nullptr);
-    execv(args.front(), args.data());
-    std::perror("cannot run " TOLVAR_BENCH_WITH_POSTGRES);
-    std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!TestDatabase::onPostgres()) runUnderACluster(argv);
+    tolvar::bench::runUnderAClusterIfNone(argv, kPostgresServerCpus);
 
     ServerProcess::Options options;
     options.cpuList = kSqliteCpus;
+    options.onSqlite = true;
     sqlite.instances.push_back(ServerProcess::start(options));
 
     postgres.database = std::make_unique<TestDatabase>();
@@ -177,7 +155,7 @@ int main(int argc, char** argv) {
     }
     prepare(sqlite, 1);
     prepare(postgres, 2);
-    keepClientsOffServiceCpus();
+    tolvar::bench::keepClientsFromCpu(kFirstClientCpu);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -91,7 +91,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
     if (options.reset) args.push_back("--reset");
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
     std::string database = options.database;
-    if (database.empty() && TestDatabase::onPostgres()) {
+    if (database.empty() && !options.onSqlite && TestDatabase::onPostgres()) {
         server->ownDatabase_ = std::make_unique<TestDatabase>();
         database = server->ownDatabase_->address();
     }

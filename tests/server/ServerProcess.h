@@ -31,6 +31,8 @@ class ServerProcess {
         bool reset = false;
         // --database; empty: a TestDatabase of the service's own (PostgreSQL under with-postgres).
         std::string database;
+        // The service's default SQLite file in its data folder, also under with-postgres.
+        bool onSqlite = false;
         std::string signingKey;              // empty: a fresh random one
         std::vector<std::string> extraArgs;  // further options of the service, e.g. {"--instance", "a"}
     };
