@@ -5,7 +5,8 @@
 // `AccountInfo/postgres`, `AccountInfo/postgres_2_instances`: two instances on one database, the
 // second on two CPUs of its own) and carries `vs_bare`, its rate over the bare server's rate with the
 // same number of clients in this run; two instances also carry `vs_one_instance`.
-// Runs itself under tools/with-postgres when no cluster is named.
+// Runs itself under tools/with-postgres when no cluster is named; TOLVAR_SERVER_BINARY names another
+// build of the service (figures before and after a change).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sched.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "ServerProcess.h"
 #include "TestAccounts.h"
 #include "TestDatabase.h"
+#include "WireSigning.h"
 
 namespace {
 
@@ -126,19 +129,30 @@ void Bare(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Independent clients sometimes draw the same rn in the same second; the later one is refused as a
-// replay (204), as the protocol demands, and signed again.
+// The client does what the bare server's client does plus signing: the answer's code is read from
+// its text, not parsed and checked, so that the clients' CPUs bound the service's figure no sooner
+// than the bare server's. Independent clients sometimes draw the same rn in the same second; the
+// later one is refused as a replay (204), as the protocol demands, and signed again.
 void read(benchmark::State& state, Store& store, const ParamMap& params) {
-    ServiceClient client(store.instanceFor(state.thread_index()));
+    const ServerProcess& server = store.instanceFor(state.thread_index());
+    ServiceClient client(server);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long long> draw(0, 2147483647);
+    const auto send = [&] {
+        const std::string target = wire::requestTarget(
+            params, std::to_string(draw(random)), wire::timestamp(std::time(nullptr)), server.signingKey());
+        const auto answer = client.http().Get(target.c_str());
+        return answer && answer->status == 200 ? answer->body : std::string();
+    };
     std::int64_t collisions = 0;
     for (auto _ : state) {
-        auto answer = client.get(params);
-        while (answer.code == 204) {
+        std::string answer = send();
+        while (answer.rfind("{\"code\":204", 0) == 0) {
             ++collisions;
-            answer = client.get(params);
+            answer = send();
         }
-        if (answer.code != 101) {
-            state.SkipWithError(("service refused: " + answer.raw).c_str());
+        if (answer.rfind("{\"code\":101", 0) != 0) {
+            state.SkipWithError(("service refused: " + answer).c_str());
             break;
         }
     }
