@@ -58,15 +58,13 @@ std::string answerSignedRequest(const HttpRequest& request, HttpResponse& respon
         if (!parsed) {
             reply = refusedAuth(AuthFailure::Malformed);
         } else {
-            auto db = context.connections().lease();
-            if (const auto failure = retryOnConflict([&] {
-                    return checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
-                                        ServerContext::kRequestWindowSeconds, context.replayGuard(), *db);
-                })) {
+            if (const auto failure =
+                    checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
+                                 ServerContext::kRequestWindowSeconds, context.replayGuard())) {
                 if (*failure == AuthFailure::Replayed) context.metrics().countReplayRefusal();
                 reply = refusedAuth(*failure);
             } else {
-                reply = router.dispatch(request.path, *parsed, context, *db);
+                reply = router.dispatch(request.path, *parsed, context, *context.connections().lease());
             }
         }
     } catch (const std::exception& error) {

@@ -23,10 +23,9 @@ std::optional<std::int64_t> parseRequestTimestamp(const std::string& ts);
 
 // Checks the signed query of one request: rn, ts and cVal present once, the signature recomputed over
 // every other value plus rn and ts, the time within `windowSeconds` of `now`, and the signature not
-// seen (the guard keeps it in `db`).
+// seen by the guard.
 std::optional<AuthFailure> checkRequest(const QueryParams& params, const std::string& signingKey,
-                                        std::int64_t now, std::int64_t windowSeconds, ReplayGuard& guard,
-                                        Database& db);
+                                        std::int64_t now, std::int64_t windowSeconds, ReplayGuard& guard);
 
 const char* describe(AuthFailure failure);
 int envelopeCode(AuthFailure failure);

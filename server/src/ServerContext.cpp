@@ -19,6 +19,7 @@ ServerContext::ServerContext(ServerConfig config, std::string codeKey, std::stri
     : config_(std::move(config)),
       codeKey_(std::move(codeKey)),
       providerKey_(std::move(providerKey)),
+      replayGuard_(kRequestWindowSeconds, config_.database),
       connections_(config_.database, config_.connectionLimit) {}
 
 }  // namespace tolvar::server

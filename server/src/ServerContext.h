@@ -64,7 +64,7 @@ class ServerContext {
     std::string codeKey_;
     std::string providerKey_;
     BusinessClock clock_;
-    ReplayGuard replayGuard_{kRequestWindowSeconds};  // pairs are kept from their own timestamp
+    ReplayGuard replayGuard_;
     ServiceLog log_;
     CodeOutbox outbox_;
     ServiceMetrics metrics_;

@@ -5,6 +5,7 @@
 
 #include "ServerProcess.h"
 #include "TestAccounts.h"
+#include "WireSigning.h"
 
 namespace tolvar::testing {
 namespace {
@@ -66,6 +67,37 @@ TEST(Persistence, ADamagedDatabaseFileIsRefusedAtStart) {
                   std::string::npos)
             << refused.what();
     }
+    std::filesystem::remove_all(pattern);
+}
+
+// A crash right after the answers: the top-up it acknowledged is kept, and the request it answered is
+// refused as a replay by the service started again, while its time is still accepted.
+TEST(Persistence, ACrashKeepsWhatWasAnsweredAndTheRequestsItSaw) {
+    char pattern[] = "/tmp/tolvar-crash.XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const TestDatabase database;
+    ServerProcess::Options options;
+    options.dataDir = std::string(pattern) + "/data";
+    options.database = database.address();
+    const ParamMap check = {{"baseUrl", "/user/check_mobile_no.bl"}, {"mobileNo", "13712345670"}};
+    const std::string ts = wire::timestamp(std::time(nullptr));
+    TestUser user;
+    {
+        auto server = ServerProcess::start(options);
+        options.signingKey = server->signingKey();
+        ServiceClient client(*server);
+        user = registerUser(client, "13712345671");
+        bindIdentity(client, user, "崩溃", idCardNumber("19870707", 7));
+        topUp(client, *server, user, "1234.00");
+        ASSERT_EQ(client.getSigned(check, "4711", ts).code, 101);
+        server->kill();
+    }
+    auto server = ServerProcess::start(options);
+    ServiceClient client(*server);
+    EXPECT_EQ(client.getSigned(check, "4711", ts).code, 204);
+    EXPECT_EQ(client.getSigned(check, "4712", ts).code, 101);
+    EXPECT_EQ(client.get(sessionParams(user, "/user/userAccountAvlAmt.bl")).text("avlAmt"), "1234.00");
+    server.reset();
     std::filesystem::remove_all(pattern);
 }
 

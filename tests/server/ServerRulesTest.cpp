@@ -126,17 +126,15 @@ TEST_F(TimestampTest, AcceptsOnlyWhatTheAppWrites) {
 // A timestamp is accepted five minutes either side of the clock; its signature is refused again for
 // that whole time, whether it was sent early or late, plus a minute for clocks of several machines.
 TEST(RequestCheck, ReplayGuardRefusesASignatureWhileItsTimeIsAccepted) {
-    auto db = SqliteDatabase::open(":memory:");
-    migrate(*db);
     ReplayGuard guard(300);
-    EXPECT_TRUE(guard.admit(*db, "sig-a", 1000, 1000));
-    EXPECT_FALSE(guard.admit(*db, "sig-a", 1000, 1299));
-    EXPECT_TRUE(guard.admit(*db, "sig-b", 1000, 1299));
+    EXPECT_TRUE(guard.admit("sig-a", 1000, 1000));
+    EXPECT_FALSE(guard.admit("sig-a", 1000, 1299));
+    EXPECT_TRUE(guard.admit("sig-b", 1000, 1299));
     // Sent five minutes ahead of this clock: still refused nearly ten minutes later.
-    EXPECT_TRUE(guard.admit(*db, "sig-c", 1300, 1000));
-    EXPECT_FALSE(guard.admit(*db, "sig-c", 1300, 1590));
+    EXPECT_TRUE(guard.admit("sig-c", 1300, 1000));
+    EXPECT_FALSE(guard.admit("sig-c", 1300, 1590));
     // Forgotten once out of the window and the margin.
-    EXPECT_TRUE(guard.admit(*db, "sig-a", 1000, 1361));
+    EXPECT_TRUE(guard.admit("sig-a", 1000, 1361));
 }
 
 TEST(TextMembersTest, ReadsTheTextFieldsOfAnObjectNestedNoDeeperThanEightLevels) {

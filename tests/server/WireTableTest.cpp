@@ -3,10 +3,8 @@
 #include <string>
 
 #include "Envelope.h"
-#include "Migrations.h"
 #include "RequestAuth.h"
 #include "ServerContext.h"
-#include "SqliteDatabase.h"
 #include "WireTable.h"
 
 namespace tolvar::server {
@@ -23,16 +21,9 @@ class ServiceWireTest : public ::testing::Test {
         return request.url.substr(wire::table().apiBase.size());
     }
 
-    static std::unique_ptr<SqliteDatabase> migratedDatabase() {
-        auto db = SqliteDatabase::open(":memory:");
-        migrate(*db);
-        return db;
-    }
-
     ServerContext context{
         ServerConfig{"", wire::table().signingKey, "", "", "1.0.0", false, {}, 1, "", false}, "code-key",
         "provider-key"};
-    std::unique_ptr<SqliteDatabase> db = migratedDatabase();  // where the replay guard keeps pairs
 };
 
 TEST_F(ServiceWireTest, AcceptsEveryRequestOfTheTable) {
@@ -43,9 +34,9 @@ TEST_F(ServiceWireTest, AcceptsEveryRequestOfTheTable) {
         for (const auto& [name, value] : request.params)
             EXPECT_EQ(name == "baseUrl" ? value : params->at(name), value) << name;
         EXPECT_EQ(params->at("ts"), request.tsUtc);
-        EXPECT_EQ(checkRequest(*params, wire::table().signingKey, request.epoch, kWindow,
-                               context.replayGuard(), *db),
-                  std::nullopt);
+        EXPECT_EQ(
+            checkRequest(*params, wire::table().signingKey, request.epoch, kWindow, context.replayGuard()),
+            std::nullopt);
     }
 }
 
@@ -56,9 +47,9 @@ TEST_F(ServiceWireTest, RefusesATableRequestWithAnyValueChanged) {
         ASSERT_TRUE(params.has_value());
         std::string& rn = (*params)["rn"];
         rn[0] = rn[0] == '1' ? '2' : '1';
-        EXPECT_EQ(checkRequest(*params, wire::table().signingKey, request.epoch, kWindow,
-                               context.replayGuard(), *db),
-                  AuthFailure::BadSignature);
+        EXPECT_EQ(
+            checkRequest(*params, wire::table().signingKey, request.epoch, kWindow, context.replayGuard()),
+            AuthFailure::BadSignature);
     }
 }
 
@@ -70,16 +61,15 @@ TEST_F(ServiceWireTest, ARequestCannotBeReplayedAnywhereInTheSpanItIsAcceptedIn)
     const auto params = parseQuery(target(request));
     ASSERT_TRUE(params.has_value());
     const std::string& key = wire::table().signingKey;
-    EXPECT_EQ(checkRequest(*params, key, request.epoch - 301, kWindow, context.replayGuard(), *db),
+    EXPECT_EQ(checkRequest(*params, key, request.epoch - 301, kWindow, context.replayGuard()),
               AuthFailure::StaleTimestamp);
-    EXPECT_EQ(checkRequest(*params, key, request.epoch - 300, kWindow, context.replayGuard(), *db),
-              std::nullopt);
+    EXPECT_EQ(checkRequest(*params, key, request.epoch - 300, kWindow, context.replayGuard()), std::nullopt);
     for (const std::int64_t later : {-299, 0, 150, 299, 300}) {
-        EXPECT_EQ(checkRequest(*params, key, request.epoch + later, kWindow, context.replayGuard(), *db),
+        EXPECT_EQ(checkRequest(*params, key, request.epoch + later, kWindow, context.replayGuard()),
                   AuthFailure::Replayed)
             << later;
     }
-    EXPECT_EQ(checkRequest(*params, key, request.epoch + 301, kWindow, context.replayGuard(), *db),
+    EXPECT_EQ(checkRequest(*params, key, request.epoch + 301, kWindow, context.replayGuard()),
               AuthFailure::StaleTimestamp);
 }
 
