@@ -12,10 +12,7 @@ void grantExperienceMoney(Database& db, std::int64_t accountId, const std::strin
 }
 
 Cents usableExperienceMoney(Database& db, std::int64_t accountId, std::int64_t now) {
-    auto sum = db.prepare(
-        "SELECT COALESCE(SUM(amount_cents), 0) FROM reds WHERE account_id = ? AND state = '0' AND expires_at "
-        "> "
-        "?");
+    auto sum = db.prepare(kUsableExperienceMoneySql);
     sum.bindAll(accountId, now);
     return sum.step() ? sum.integer(0) : 0;
 }

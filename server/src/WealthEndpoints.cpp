@@ -13,29 +13,31 @@ namespace {
 constexpr std::int64_t kRedemptionMinimumSeconds = 30LL * 86400;
 constexpr std::int64_t kRedemptionSettleDays = 7;
 
-std::string latestTime(Database& db, const std::string& sql, std::int64_t accountId) {
-    auto row = db.prepare(sql);
-    row.bind(1, accountId);
-    if (!row.step() || row.isNull(0)) return "";
-    return BusinessClock::formatInstant(row.integer(0));
+std::string formattedInstant(const Statement& row, int column) {
+    return row.isNull(column) ? "" : BusinessClock::formatInstant(row.integer(column));
 }
 
 Reply accountInfo(EndpointRequest& request) {
     const Account account = requireSession(request);
     const auto holdings = loadHoldings(request.db, account.id);
     const ProfitFigures profit = sumProfit(holdings);
+    // The figures besides the holdings in one statement: one round trip to a database server.
+    auto figures = request.db.prepare(
+        std::string("SELECT (SELECT MAX(created_at) FROM movements WHERE account_id = ?1), "
+                    "(SELECT MAX(created_at) FROM reds WHERE account_id = ?1), (") +
+        kBoundCardCountSql + "), (" + kUsableExperienceMoneySql + ")");
+    figures.bindAll(account.id, request.now);
+    if (!figures.step()) throw DatabaseError("no figures for the account overview");
     Reply reply;
     reply.statusWord = "account";
     reply.set("avlAmt", formatCents(account.balance))
         .set("accuAmt", formatCents(profit.accumulated()))
         .set("investingAmt", formatCents(profit.invested))
         .set("yestdayIncome", formatCents(yesterdayIncome(holdings, BusinessClock::dayOf(request.now))))
-        .set("recentTradeDts",
-             latestTime(request.db, "SELECT MAX(created_at) FROM movements WHERE account_id = ?", account.id))
-        .set("bindBankCardYn", boundCard(request.db, account.id) ? "Y" : "N")
-        .set("redAmt", formatCents(usableExperienceMoney(request.db, account.id, request.now)))
-        .set("recentRedDts",
-             latestTime(request.db, "SELECT MAX(created_at) FROM reds WHERE account_id = ?", account.id));
+        .set("recentTradeDts", formattedInstant(figures, 0))
+        .set("bindBankCardYn", figures.integer(2) > 0 ? "Y" : "N")
+        .set("redAmt", formatCents(figures.integer(3)))
+        .set("recentRedDts", formattedInstant(figures, 1));
     return reply;
 }
 
