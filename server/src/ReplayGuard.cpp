@@ -60,7 +60,8 @@ std::unique_ptr<Database> ReplayGuard::openStore() const {
     auto db = SqliteDatabase::open(inMemory(address_) ? ":memory:" : sqliteFileBeside(address_.location));
     // Only this writer uses the file: it keeps the lock instead of taking it for every batch.
     db->execScript(
-        "PRAGMA locking_mode=EXCLUSIVE; CREATE TABLE IF NOT EXISTS seen_requests (signature TEXT NOT NULL PRIMARY KEY, "
+        "PRAGMA locking_mode=EXCLUSIVE; CREATE TABLE IF NOT EXISTS seen_requests (signature TEXT NOT NULL "
+        "PRIMARY KEY, "
         "expires_at INTEGER NOT NULL); "
         "CREATE INDEX IF NOT EXISTS seen_requests_by_expiry ON seen_requests(expires_at);");
     return db;
