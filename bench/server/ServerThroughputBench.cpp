@@ -1,5 +1,5 @@
-// Signed reads per second against the real service, side by side with a bare HTTPS hello server of
-// the same library and TLS settings that this benchmark starts itself. The bare server and the
+// Signed reads per second against the real service, side by side with a bare HTTPS hello server on
+// the service's own HTTP layer and TLS settings that this benchmark starts itself. The bare server and the
 // service run on the same two CPUs, one after the other; keep-alive clients run on other CPUs.
 // Each read's benchmark is named after the endpoint and the store (`AccountInfo/sqlite`,
 // `AccountInfo/postgres`, `AccountInfo/postgres_2_instances`: two instances on one database, the
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BenchProcess.h"
+#include "HttpServer.h"
 #include "ServerProcess.h"
 #include "TestAccounts.h"
 #include "TestDatabase.h"
@@ -72,7 +73,7 @@ class BareServer {
     std::string base() const { return "https://127.0.0.1:" + std::to_string(port_); }
 
   private:
-    // The listener settings of the service (main.cpp): worker pool, keep-alive, TCP_NODELAY.
+    // The service's own HTTP layer and TLS settings, with one handler that does nothing.
     static void serve(const std::string& certFile, const std::string& keyFile, int channel) {
         cpu_set_t set;
         CPU_ZERO(&set);
@@ -80,19 +81,17 @@ class BareServer {
             CPU_SET(cpu, &set);
         sched_setaffinity(0, sizeof set, &set);
         signal(SIGPIPE, SIG_IGN);
-        httplib::SSLServer server(certFile.c_str(), keyFile.c_str());
-        const std::size_t workers = std::max(32u, 4 * std::thread::hardware_concurrency());
-        server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-        server.set_keep_alive_max_count(100000);
-        server.set_keep_alive_timeout(30);
-        server.set_tcp_nodelay(true);
-        server.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("hello", "text/plain");
-        });
-        int port = server.bind_to_any_port("127.0.0.1");
+        tolvar::server::HttpServer server(tolvar::server::HttpLimits{}, tolvar::server::listenerThreads());
+        if (!server.useCertificate(certFile, keyFile)) ::_exit(1);
+        int port = server.bind("127.0.0.1", 0);
+        tolvar::server::HttpRoutes routes;
+        routes.get = [](const tolvar::server::HttpRequest&, tolvar::server::HttpResponse& response) {
+            response.setContent("hello", "text/plain");
+        };
+        server.start(std::move(routes));
         (void)!::write(channel, &port, sizeof port);
         ::close(channel);
-        server.listen_after_bind();
+        ::pause();
     }
 
     pid_t pid_ = -1;

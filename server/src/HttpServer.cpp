@@ -359,4 +359,8 @@ void HttpServer::stop() {
     state_->threads.clear();
 }
 
+std::size_t listenerThreads() {
+    return std::max(32u, 4 * std::thread::hardware_concurrency());
+}
+
 }  // namespace tolvar::server

@@ -101,10 +101,6 @@ std::string hostName() {
     return name;
 }
 
-std::size_t workerCount() {
-    return std::max(32u, 4 * std::thread::hardware_concurrency());
-}
-
 int run(const ServerOptions& options) {
     // A client that goes away mid-answer must not end the service.
     signal(SIGPIPE, SIG_IGN);
@@ -127,10 +123,10 @@ int run(const ServerOptions& options) {
                              ? buildAppPackage(options.latestVersion)
                              : loadAppPackage(options.appPackage, options.latestVersion);
 
-    HttpServer api(HttpLimits{}, workerCount());
+    HttpServer api(HttpLimits{}, listenerThreads());
     if (!api.useCertificate(options.certFile, options.keyFile))
         throw std::runtime_error("cannot use certificate " + options.certFile);
-    HttpServer web(HttpLimits{}, workerCount());
+    HttpServer web(HttpLimits{}, listenerThreads());
     const int apiPort = api.bind("127.0.0.1", options.apiPort);
     const int webPort = web.bind("127.0.0.1", options.webPort);
     if (apiPort <= 0 || webPort <= 0) throw std::runtime_error("cannot listen on the requested ports");
@@ -140,7 +136,7 @@ int run(const ServerOptions& options) {
     config.database = database;
     // A PostgreSQL server serves a bounded number of connections, shared by every instance.
     config.connectionLimit =
-        database.store == DatabaseAddress::Store::Postgres ? kPostgresConnections : 2 * workerCount();
+        database.store == DatabaseAddress::Store::Postgres ? kPostgresConnections : 2 * listenerThreads();
     config.signingKey = signingKey;
     config.publicApiBase = "https://127.0.0.1:" + std::to_string(apiPort);
     config.publicWebBase = "http://127.0.0.1:" + std::to_string(webPort);
