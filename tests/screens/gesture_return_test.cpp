@@ -131,6 +131,14 @@ class LockOnReturnTest : public GestureTest {
 
     // The top-up form of a bound card with the order handed to the payment sheet.
     void openPaymentSheet() {
+        askForPaymentOrder();
+        if (HasFatalFailure()) return;
+        answerPaymentOrder();
+        ASSERT_EQ(host->paymentOrders().size(), 1u);
+    }
+
+    // The top-up form of a bound card filled in and sent: the payment order is then out.
+    void askForPaymentOrder() {
         push(ZKID_RECHARGE);
         answer("/money/go_recharge.bl",
                R"({"cardNo":"6222021234567890123","userRealName":"王小明","bankNm":"工商银行",)"
@@ -140,6 +148,9 @@ class LockOnReturnTest : public GestureTest {
         ASSERT_NE(form, nullptr);
         fillField(form->getAmountField(), "100");
         tapNode(form->getRechargeButton());
+    }
+
+    void answerPaymentOrder() {
         std::string order = R"({"llPayPaymentInfo":{)";
         for (const char* key :
              {"no_order", "oid_partner", "busi_partner", "sign_type", "notify_url", "acct_name", "name_goods",
@@ -147,7 +158,6 @@ class LockOnReturnTest : public GestureTest {
               "user_id", "dt_order", "id_no"})
             order += std::string(order.back() == '{' ? "" : ",") + "\"" + key + "\":\"v\"";
         answer("/money/recharge.bl", order + "}}");
-        ASSERT_EQ(host->paymentOrders().size(), 1u);
     }
 };
 
@@ -265,6 +275,18 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         main->removeMsgBox();
     }
     EXPECT_TRUE(ZKDATA::getTransFlag()) << "the redemption set the trade flag";
+}
+
+TEST_F(LockOnReturnTest, APaymentOrderAnsweredUnderTheLockOpensTheSheetOnlyOnceUnlocked) {
+    askForPaymentOrder();
+    if (HasFatalFailure()) return;
+    awayAndBack();
+    expectLockedOver(ZKID_RECHARGE);
+    answerPaymentOrder();
+    driver->pump(0.3);
+    EXPECT_TRUE(host->paymentOrders().empty()) << "the sheet would lie over the check screen";
+    unlockTo(ZKID_RECHARGE);
+    EXPECT_EQ(host->paymentOrders().size(), 1u);
 }
 
 TEST_F(LockOnReturnTest, TwoQuickTripsDuringASlideBringOneCheckScreen) {

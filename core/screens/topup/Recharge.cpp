@@ -143,10 +143,13 @@ void Recharge::orderAnswered(const rapidjson::Value* body) {
         order[key] = std::string(field->GetString(), field->GetStringLength());
     }
     orderNo_ = order["no_order"];
-    ZKUtils::paymentWithSignOrder(order);
-    dropPaymentListener();
-    paymentListener_ = engine::EventDispatcher::shared().addCustomListener(
-        kLianLianEventName, [this](engine::CustomEvent* event) { lianlianReceived(event); });
+    // The sheet lies over every screen, the gesture check's too: it opens when this screen is seen.
+    showWhenUncovered([this, order] {
+        ZKUtils::paymentWithSignOrder(order);
+        dropPaymentListener();
+        paymentListener_ = engine::EventDispatcher::shared().addCustomListener(
+            kLianLianEventName, [this](engine::CustomEvent* event) { lianlianReceived(event); });
+    });
 }
 
 void Recharge::drawRecharge() {
