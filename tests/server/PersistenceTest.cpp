@@ -18,13 +18,19 @@ std::string registrationState(const ServerProcess::Options& options, const std::
     return client.get({{"baseUrl", "/user/check_mobile_no.bl"}, {"mobileNo", mobileNo}}).text("statusCode");
 }
 
+// Services started one after the other on the data folder in `folder` and on one store.
+ServerProcess::Options servicesTakingTurns(const std::string& folder, const TestDatabase& database) {
+    ServerProcess::Options options;
+    options.dataDir = folder + "/data";
+    options.database = database.address();
+    return options;
+}
+
 TEST(Persistence, DataSurvivesARestartAndResetStartsOver) {
     char pattern[] = "/tmp/tolvar-persistence.XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     const TestDatabase database;
-    ServerProcess::Options options;
-    options.dataDir = std::string(pattern) + "/data";
-    options.database = database.address();
+    ServerProcess::Options options = servicesTakingTurns(pattern, database);
     EXPECT_EQ(registrationState(options, "13712345678", true), "mobileno_registered");
     EXPECT_EQ(registrationState(options, "13712345678", false), "mobileno_registered");
     options.reset = true;
@@ -76,9 +82,7 @@ TEST(Persistence, ACrashKeepsWhatWasAnsweredAndTheRequestsItSaw) {
     char pattern[] = "/tmp/tolvar-crash.XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     const TestDatabase database;
-    ServerProcess::Options options;
-    options.dataDir = std::string(pattern) + "/data";
-    options.database = database.address();
+    ServerProcess::Options options = servicesTakingTurns(pattern, database);
     const ParamMap check = {{"baseUrl", "/user/check_mobile_no.bl"}, {"mobileNo", "13712345670"}};
     const std::string ts = wire::timestamp(std::time(nullptr));
     TestUser user;
