@@ -3,10 +3,13 @@
 
 #include "core/app/BotBar.h"
 #include "core/screens/info/ServiceCode.h"
+#include "core/screens/product/ZKHomeProducts.h"
+#include "core/screens/product/ZKPurchase.h"
 #include "core/screens/topup/Recharge.h"
 #include "core/screens/wealth/CashDraw.h"
 #include "core/widgets/ZKMsgBox.h"
 #include "tests/screens/gesture_screen_fixture.h"
+#include "tests/screens/product_fixture.h"
 
 namespace tolvar::gesture_testing {
 namespace {
@@ -123,6 +126,26 @@ class LockOnReturnTest : public GestureTest {
         driver->pumpFrames(2);
     }
 
+    // A thousand yuan of the 90-day product, its trade password accepted: the purchase is then out.
+    void sendPurchase() {
+        rapidjson::Document products;
+        products.Parse(product_testing::productsJson(product_testing::fourProducts()).c_str());
+        ASSERT_TRUE(readProductList(products, ZKDATA::getInvestInfo()));
+        main->pushLayer(ZKID_PURCHASE, engine::Value(engine::IntValueMap{{1, engine::Value(1)}}), false);
+        driver->pump(0.3);
+        auto* form = dynamic_cast<ZKPurchase*>(main->getCurLayer());
+        ASSERT_NE(form, nullptr);
+        answer("/user/accountInfo.bl", R"({"statusCode":"account","avlAmt":"20000.00","redAmt":"0.00"})");
+        answer("/dyh/leftAmt.bl", R"({"statusCode":"left","leftAmt":"5000"})");
+        fillField(form->getAmountField(), "1000");
+        tapNode(form->getBuyButton());
+        driver->pump(0.3);
+        ASSERT_NE(main->getTPPopup(), nullptr);
+        ASSERT_TRUE(driver->typeText("123456").ok());
+        answer("/user/check_trade_pw.bl", R"({"statusCode":"pw_success"})");
+        driver->pump(0.2);
+    }
+
     bool asked(const std::string& path) const {
         for (const auto& request : driver->requests())
             if (request.path == path) return true;
@@ -231,17 +254,25 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         const char* path;
         const char* body;
         bool moneyMoved;
+        bool tradeFlag;  // the trade records' new-entry flag, kept through the unlock's reload
         ZKID shownOn;
         const char* shown;  // a text of the result page, or the message box's text
     };
     const Case cases[] = {
         {"the withdrawal's receipt", ZKID_CASH_DRAW, [&] { sendWithdrawal(); }, "/money/withdrawals.bl",
          R"({"errorMsg":"","bankNm":"工商银行","cardNo":"6222020200112233445","moneyOrder":"100.00"})", true,
-         ZKID_CASH_DRAW_SUCCESS, "100元"},
+         false, ZKID_CASH_DRAW_SUCCESS, "100元"},
         {"the withdrawal's refusal", ZKID_CASH_DRAW, [&] { sendWithdrawal(); }, "/money/withdrawals.bl",
-         R"({"errorMsg":"今日提现次数已满"})", false, ZKID_CASH_DRAW, "今日提现次数已满"},
+         R"({"errorMsg":"今日提现次数已满"})", false, false, ZKID_CASH_DRAW, "今日提现次数已满"},
         {"the early redemption's acceptance", ZKID_RECOVER, [&] { sendRedemption(); },
-         "/user/redeem_apply.bl", R"({"success":"true"})", true, ZKID_RECOVER, "预计7日内将会赎回至您的账户"},
+         "/user/redeem_apply.bl", R"({"success":"true"})", true, true, ZKID_RECOVER,
+         "预计7日内将会赎回至您的账户"},
+        {"the purchase's success", ZKID_PURCHASE, [&] { sendPurchase(); }, "/dyh/invest.bl",
+         R"({"statusCode":"invest_success","errorMsg":""})", true, false, ZKID_PURCHASE_SUCCESS,
+         "购买成功！"},
+        {"the purchase's refusal", ZKID_PURCHASE, [&] { sendPurchase(); }, "/dyh/invest.bl",
+         R"({"statusCode":"invest_refused","errorMsg":"该产品已售罄"})", false, false, ZKID_PURCHASE,
+         "该产品已售罄"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,6 +296,7 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         ASSERT_TRUE(drawn.ok()) << drawn.message();
         driver->pump(0.6);
         EXPECT_EQ(main->getCurLayerID(), c.shownOn);
+        EXPECT_EQ(ZKDATA::getTransFlag(), c.tradeFlag);
         const bool onPage = driver->hasText(c.shown) && main->getMsgBox() == nullptr;
         EXPECT_TRUE(onPage || msgBoxText() == c.shown) << testing::PrintToString(driver->visibleTexts());
         main->removeMsgBox();
@@ -274,7 +306,6 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         dropPending();
         main->removeMsgBox();
     }
-    EXPECT_TRUE(ZKDATA::getTransFlag()) << "the redemption set the trade flag";
 }
 
 TEST_F(LockOnReturnTest, APaymentOrderAnsweredUnderTheLockOpensTheSheetOnlyOnceUnlocked) {
