@@ -146,6 +146,16 @@ class LockOnReturnTest : public GestureTest {
         driver->pump(0.2);
     }
 
+    // A first trade password typed twice: its setting is then out.
+    void sendTradePasswordSetup() {
+        ZKDATA::setHasTradePw("N");
+        push(ZKID_TP_SETUP);
+        for (int entry = 0; entry < 2; ++entry) {
+            ASSERT_TRUE(driver->typeText("123456").ok());
+            driver->pump(0.25);
+        }
+    }
+
     bool asked(const std::string& path) const {
         for (const auto& request : driver->requests())
             if (request.path == path) return true;
@@ -256,7 +266,7 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         bool moneyMoved;
         bool tradeFlag;  // the trade records' new-entry flag, kept through the unlock's reload
         ZKID shownOn;
-        const char* shown;  // a text of the result page, or the message box's text
+        const char* shown;  // a text of the result page, or the message box's text; none for a return
     };
     const Case cases[] = {
         {"the withdrawal's receipt", ZKID_CASH_DRAW, [&] { sendWithdrawal(); }, "/money/withdrawals.bl",
@@ -267,6 +277,9 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         {"the early redemption's acceptance", ZKID_RECOVER, [&] { sendRedemption(); },
          "/user/redeem_apply.bl", R"({"success":"true"})", true, true, ZKID_RECOVER,
          "预计7日内将会赎回至您的账户"},
+        {"the trade password's setting", ZKID_TP_SETUP, [&] { sendTradePasswordSetup(); },
+         "/user/reset_trade_passwd.bl", R"({"statusCode":"reset_passwd_success","statusMessage":""})", false,
+         false, ZKID_HOME, nullptr},
         {"the purchase's success", ZKID_PURCHASE, [&] { sendPurchase(); }, "/dyh/invest.bl",
          R"({"statusCode":"invest_success","errorMsg":""})", true, false, ZKID_PURCHASE_SUCCESS,
          "购买成功！"},
@@ -297,8 +310,11 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         driver->pump(0.6);
         EXPECT_EQ(main->getCurLayerID(), c.shownOn);
         EXPECT_EQ(ZKDATA::getTransFlag(), c.tradeFlag);
-        const bool onPage = driver->hasText(c.shown) && main->getMsgBox() == nullptr;
-        EXPECT_TRUE(onPage || msgBoxText() == c.shown) << testing::PrintToString(driver->visibleTexts());
+        EXPECT_EQ(ZKDATA::getHasTradePw(), "Y") << "a trade password set under the lock stays set";
+        if (c.shown != nullptr) {
+            const bool onPage = driver->hasText(c.shown) && main->getMsgBox() == nullptr;
+            EXPECT_TRUE(onPage || msgBoxText() == c.shown) << testing::PrintToString(driver->visibleTexts());
+        }
         main->removeMsgBox();
         driver->pump(0.6);
         EXPECT_EQ(main->getMsgBox(), nullptr) << "shown once";
