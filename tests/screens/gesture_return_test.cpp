@@ -267,6 +267,7 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         bool tradeFlag;  // the trade records' new-entry flag, kept through the unlock's reload
         ZKID shownOn;
         const char* shown;  // a text of the result page, or the message box's text; none for a return
+        int code = 101;     // 102: refused, said in the box the request's answer brings
     };
     const Case cases[] = {
         {"the withdrawal's receipt", ZKID_CASH_DRAW, [&] { sendWithdrawal(); }, "/money/withdrawals.bl",
@@ -274,6 +275,9 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
          false, ZKID_CASH_DRAW_SUCCESS, "100元"},
         {"the withdrawal's refusal", ZKID_CASH_DRAW, [&] { sendWithdrawal(); }, "/money/withdrawals.bl",
          R"({"errorMsg":"今日提现次数已满"})", false, false, ZKID_CASH_DRAW, "今日提现次数已满"},
+        {"the withdrawal refused by the service", ZKID_CASH_DRAW, [&] { sendWithdrawal(); },
+         "/money/withdrawals.bl", R"({"errorMsg":"账户已冻结"})", false, false, ZKID_CASH_DRAW, "账户已冻结",
+         102},
         {"the early redemption's acceptance", ZKID_RECOVER, [&] { sendRedemption(); },
          "/user/redeem_apply.bl", R"({"success":"true"})", true, true, ZKID_RECOVER,
          "预计7日内将会赎回至您的账户"},
@@ -299,7 +303,7 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         expectLockedOver(c.under);
 
         const unsigned movesBefore = ZKDATA::getMoneyMoves();
-        answer(c.path, c.body);
+        ASSERT_TRUE(driver->answer(c.path, 200, app_testing::signedAnswer(c.body, c.code)).ok());
         driver->pump(0.3);
         EXPECT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK) << "the result waits for the pattern";
         EXPECT_EQ(ZKDATA::getMoneyMoves() != movesBefore, c.moneyMoved)
