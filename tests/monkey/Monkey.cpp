@@ -254,6 +254,7 @@ void Monkey::boot() {
     lockDue_.reset();
     sheetOrder_.reset();
     sheetScreen_ = {};
+    sheetWithoutScreen_ = false;
     seenOrders_ = 0;
     resultDue_.reset();
     watching_ = true;
@@ -326,6 +327,7 @@ std::string Monkey::act() {
         seenOrders_ = orders.size();
         sheetOrder_ = orders.back();
         sheetScreen_ = engine::Retained<ZKLayer>(payingScreen());
+        sheetWithoutScreen_ = !sheetScreen_;
     }
     if (sheetOrder_) return atPaymentSheet();
     ZKMain* main = navigator();
@@ -530,17 +532,10 @@ std::string Monkey::payAtSheet() {
                                         outcome.resultPay, field(kDtOrder), outcome.message,
                                         outcome.paid ? "2026122410150012345678" : ""});
     ++report_.paymentResults;
-    std::string where = "at the payment sheet";
-    // A top-up screen that was left before its order came has nowhere to show the result.
-    if (sheetScreen_) {
-        resultDue_ = ResultDue{sheetScreen_, outcome.paid, outcome.message};
-    } else {
-        ++report_.ordersOfLeftScreens;
-        where += " of a top-up screen that has left";
-    }
+    if (sheetScreen_) resultDue_ = ResultDue{sheetScreen_, outcome.paid, outcome.message};
     sheetOrder_.reset();
     sheetScreen_ = {};
-    return where + ": " + outcome.name;
+    return std::string("at the payment sheet: ") + outcome.name;
 }
 
 std::string Monkey::wait() {
@@ -655,6 +650,9 @@ std::string Monkey::checkLock() {
 }
 
 std::string Monkey::checkPaymentResult() {
+    if (sheetWithoutScreen_)
+        return "the payment sheet opened for an order whose top-up screen had left the app: nothing "
+               "is left to show what the user paid";
     if (!resultDue_ || resultDue_->uncoveredSince < 0) return "";
     const double since = driver_->elapsed() - resultDue_->uncoveredSince;
     if (since < kResultLimit) return "";

@@ -37,8 +37,6 @@ struct MonkeyReport {
     int lockedReturns = 0;
     int patternsDrawn = 0;
     int paymentResults = 0;
-    // Orders that reached the payment sheet after their top-up screen had left the app.
-    int ordersOfLeftScreens = 0;
     int restingLists = 0;
     // A digest of every event's description, in order: equal runs have equal digests.
     std::uint64_t eventDigest = 0;
@@ -52,7 +50,8 @@ struct MonkeyReport {
 // which covers the app meanwhile. After every event it checks that no waiting spinner stays up longer
 // than the request timeout, that the navigator's stack agrees with the screen on display, that after
 // a return from the background with the lock on the check screen is on display once the slide under
-// way has ended, that a payment result handed to the app is shown (the result page or a message)
+// way has ended, that the payment sheet only opens while the top-up screen of its order is in the
+// app, that a payment result handed to the app is shown (the result page or a message)
 // once the screen that opened the sheet is on display again, and that no row of a resting list lies
 // under the list's own pull strips. Every choice comes from one engine seeded with `seed`, so a seed replays
 // the same events. `screens`, when given, makes the screens instead of the app's own factory (the monkey's
@@ -147,6 +146,8 @@ class Monkey {
     // The order handed to the payment sheet while it is open, and the screen that handed it.
     std::optional<std::vector<std::string>> sheetOrder_;
     engine::Retained<ZKLayer> sheetScreen_;
+    // Set when the sheet opened for an order whose top-up screen had already left the app.
+    bool sheetWithoutScreen_ = false;
     std::size_t seenOrders_ = 0;
     std::optional<ResultDue> resultDue_;
     std::vector<Tracked> tracked_;

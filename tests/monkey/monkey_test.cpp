@@ -38,8 +38,7 @@ std::string summary(const MonkeyReport& report) {
         text += " " + std::to_string(id);
     text += "\nreturns from the background with the lock on: " + std::to_string(report.lockedReturns) +
             ", patterns drawn: " + std::to_string(report.patternsDrawn) +
-            ", payment results handed over: " + std::to_string(report.paymentResults) + " (" +
-            std::to_string(report.ordersOfLeftScreens) + " for a top-up screen that had left)" +
+            ", payment results handed over: " + std::to_string(report.paymentResults) +
             ", resting lists looked at: " + std::to_string(report.restingLists);
     text += "\nanswers:";
     for (const auto& [kind, count] : report.answersGiven)

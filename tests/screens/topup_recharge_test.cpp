@@ -366,5 +366,33 @@ TEST_F(RechargeTest, LeavingTheScreenTakesItsPaymentListenerAlong) {
     EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
 }
 
+TEST_F(RechargeTest, AnOrderAnsweredAfterTheUserWentBackReachesNoSheet) {
+    struct Case {
+        const char* what;
+        bool answeredDuringTheSlide;
+    };
+    const Case cases[] = {
+        {"answered as the screen slides away", true},
+        {"answered once the screen below is back", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->showLayer(ZKID_HOME, engine::Value::null(), true);
+        settle();
+        openBound();
+        screen->getAmountField()->setText("100.00");
+        tap("前往充值");
+        driver->pressBack();
+        driver->pumpFrames(1);
+        if (!c.answeredDuringTheSlide) settle();
+        opened.clear();
+        answer("/money/recharge.bl", orderAnswer(kOrderNo));
+        settle();
+        EXPECT_TRUE(host->paymentOrders().empty());
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    }
+}
+
 }  // namespace
 }  // namespace tolvar::topup_testing
