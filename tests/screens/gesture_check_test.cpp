@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,8 +101,8 @@ TEST_F(GestureCheckTest, FiveWrongPatternsCountDownAndLogOut) {
     EXPECT_EQ(main->getCurLayerID(), ZKID_LOGIN);
     EXPECT_FALSE(ZKDATA::isLoginUser());
     EXPECT_FALSE(ZKDATA::isMimaOn());
-    // The screens under the check stay; the number keeps its lock for its next login.
-    EXPECT_EQ(main->getLayerStack().size(), 1u);
+    // The screens under the check went with the account; the number keeps its lock for its next login.
+    EXPECT_TRUE(main->getLayerStack().empty());
     EXPECT_TRUE(mimaEntry(kMobileNo).at("mimaOn").asBool());
     EXPECT_TRUE(verifyGestureDigest(kPattern, mimaEntry(kMobileNo).at("mimaStr").asString()));
 }
@@ -284,14 +285,61 @@ TEST_F(GestureCheckTest, AForgottenPatternAtStartLogsOutAndForgetsTheLock) {
     EXPECT_FALSE(ZKDATA::isMimaOn());
 }
 
-TEST_F(GestureCheckTest, AnotherAccountOnReturnLogsOutAndReplacesTheCheck) {
+TEST_F(GestureCheckTest, AnotherAccountOnReturnLogsOutAndShowsTheLoginAlone) {
     lockedOnReturn();
     tap("用其他账号登录");
     driver->pump(0.3);
     EXPECT_EQ(main->getCurLayerID(), ZKID_LOGIN);
-    EXPECT_EQ(main->getLayerStack().size(), 1u);
+    EXPECT_TRUE(main->getLayerStack().empty());
     EXPECT_FALSE(ZKDATA::isLoginUser());
     EXPECT_TRUE(mimaEntry(kMobileNo).at("mimaOn").asBool()) << "kept for the next login";
+}
+
+// However the check screen signs the user out, the screens it covered go with the account: back from
+// the login screen leads home, not to the signed-out account's screens.
+TEST_F(GestureCheckTest, ASignOutAtTheCheckLeavesNoScreenOfTheAccountBehindTheLogin) {
+    struct Case {
+        const char* name;
+        std::function<void()> signOut;
+    };
+    const std::vector<Case> cases = {
+        {"another account", [this] { tap("用其他账号登录"); }},
+        {"a forgotten pattern",
+         [this] {
+             tap("忘记手势密码");
+             tap("重新登录");
+         }},
+        {"five wrong patterns",
+         [this] {
+             for (int i = 0; i < 5; ++i) {
+                 draw("0125");
+                 driver->pump(0.8);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c == &cases.front()) {
+            boot();
+        } else {
+            restart();
+        }
+        signIn(kPattern);
+        main->pushLayer(ZKID_CHANGE_PWD, engine::Value::null(), false);
+        driver->pump(0.5);
+        ASSERT_EQ(main->getCurLayerID(), ZKID_CHANGE_PWD);
+        awayAndBack();
+        ASSERT_EQ(main->getCurLayerID(), ZKID_MIMA_CHECK);
+
+        c.signOut();
+        driver->pump(0.3);
+        ASSERT_EQ(main->getCurLayerID(), ZKID_LOGIN);
+        EXPECT_FALSE(ZKDATA::isLoginUser());
+        driver->pressBack();
+        driver->pump(0.5);
+        EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+        EXPECT_TRUE(main->getLayerStack().empty());
+    }
 }
 
 TEST_F(GestureCheckTest, AnotherAccountAtStartShowsTheLoginAlone) {

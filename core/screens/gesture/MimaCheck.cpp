@@ -123,7 +123,7 @@ void MimaCheck::patternChecked(bool matches) {
     }
     if (triesLeft_ == 0) {
         ZKDATA::doLogout();
-        screen::navigator()->replaceLayer(ZKID_LOGIN, engine::Value::null(), false);
+        toLogin();
     }
 }
 
@@ -159,13 +159,10 @@ void MimaCheck::forgotConfirmed() {
     toLogin();
 }
 
+// The screens under the check belong to the account just signed out: back from the login screen
+// would show them to whoever signs in next, and a request they left out could still act for it.
 void MimaCheck::toLogin() {
-    ZKMain* main = screen::navigator();
-    if (returnMode_ == kFromSplash) {
-        main->showLayer(ZKID_LOGIN, engine::Value::null(), false);
-    } else {
-        main->replaceLayer(ZKID_LOGIN, engine::Value::null(), false);
-    }
+    screen::navigator()->showLayer(ZKID_LOGIN, engine::Value::null(), false);
 }
 
 }  // namespace tolvar
