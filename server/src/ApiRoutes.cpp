@@ -91,6 +91,15 @@ HttpRoutes apiRoutes(ServerContext& context, const Router& router) {
                                  outcome.status = "not_found";
                              }
                          });
+    routes.placeOf = [&](const HttpRequest& request) -> WorkPool* {
+        if (request.method == "POST") return context.storeWorkFor(true);
+        if (router.knows(request.path)) {
+            const Access access = router.accessOf(request.path);
+            if (access == Access::ChangesByPassword) return &context.passwordWork();
+            return context.storeWorkFor(access == Access::Changes);
+        }
+        return request.path == "/healthz" ? context.storeWorkFor(false) : nullptr;
+    };
     routes.post = observe(context, "api",
                           [&](const HttpRequest& request, HttpResponse& response, RequestOutcome& outcome) {
                               if (request.path == "/payNotice.bl") {

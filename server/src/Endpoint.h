@@ -28,11 +28,20 @@ struct EndpointRequest {
     bool has(const std::string& name) const { return params.count(name) != 0; }
 };
 
+// What an endpoint does to the store, which decides where its requests run and how their signatures
+// are kept.
+enum class Access {
+    Changes,            // writes what the request asks for
+    Reads,              // only reads (settling what fell due aside): a replay would change nothing
+    ChangesByPassword,  // changes, and spends a password derivation of milliseconds on the way
+};
+
 struct Endpoint {
     std::string path;
     std::vector<std::string> required;
     std::vector<std::string> optional;
     std::function<Reply(EndpointRequest&)> handle;
+    Access access = Access::Changes;
 };
 
 using EndpointList = std::vector<Endpoint>;

@@ -31,10 +31,15 @@ struct HttpResponse {
 
 using HttpHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
 
+class WorkPool;
+
 // What a listener answers; a method without a handler is answered 404.
 struct HttpRoutes {
     HttpHandler get;
     HttpHandler post;
+    // The pool a request's handler runs on, or null for the listener's own thread: work that waits or
+    // burns a CPU for long goes elsewhere, so that the listener's threads (one per CPU) never block.
+    std::function<WorkPool*(const HttpRequest&)> placeOf;
 };
 
 }  // namespace tolvar::server

@@ -1,5 +1,7 @@
 #include "HttpServer.h"
 
+#include "WorkPool.h"
+
 // Before Asio: its awaitable uses std::exchange without including <utility>.
 #include <utility>
 
@@ -174,6 +176,18 @@ struct HttpServer::State {
         }
     }
 
+    // Runs the handler on the pool and resumes the connection on its own thread afterwards.
+    asio::awaitable<void> answerOn(WorkPool& pool, const HttpRequest& request, HttpResponse& response) {
+        co_await asio::async_initiate<decltype(kAwait), void()>(
+            [&](auto resume) {
+                asio::post(pool.executor(), [&, resume = std::move(resume)]() mutable {
+                    answer(request, response);
+                    asio::post(std::move(resume));
+                });
+            },
+            kAwait);
+    }
+
     template <typename Stream>
     static auto& socketOf(Stream& stream) {
         return beast::get_lowest_layer(stream);
@@ -246,7 +260,10 @@ struct HttpServer::State {
             request.body = std::move(message.body());
             request.remoteAddress = address;
             HttpResponse response;
-            answer(request, response);
+            if (WorkPool* pool = routes.placeOf ? routes.placeOf(request) : nullptr)
+                co_await answerOn(*pool, request, response);
+            else
+                answer(request, response);
 
             http::response<http::string_body> reply{static_cast<http::status>(response.status),
                                                     message.version()};
@@ -357,10 +374,6 @@ void HttpServer::stop() {
     for (auto& thread : state_->threads)
         thread.join();
     state_->threads.clear();
-}
-
-std::size_t listenerThreads() {
-    return std::max(32u, 4 * std::thread::hardware_concurrency());
 }
 
 }  // namespace tolvar::server

@@ -24,11 +24,8 @@ struct HttpLimits {
     std::size_t connections = 4096;
 };
 
-// The threads each listener of the service runs on (a benchmark's bare server takes as many).
-std::size_t listenerThreads();
-
 // An HTTP/1.1 listener on one address that multiplexes its connections over a few threads; the
-// handlers run on those threads, so a slow handler takes one thread and no connection's wait does.
+// handlers run on those threads unless the routes place them on a pool of their own.
 class HttpServer {
   public:
     HttpServer(HttpLimits limits, std::size_t threads);

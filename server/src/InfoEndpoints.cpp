@@ -18,7 +18,7 @@ Reply checkVersion(EndpointRequest& request) {
 
 EndpointList infoEndpoints() {
     return {
-        {"/checkVersion.bl", {"platform"}, {}, checkVersion},
+        {"/checkVersion.bl", {"platform"}, {}, checkVersion, Access::Reads},
     };
 }
 

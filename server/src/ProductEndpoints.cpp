@@ -121,8 +121,8 @@ Reply invest(EndpointRequest& request) {
 
 EndpointList productEndpoints() {
     return {
-        {"/dyh/invest_money.bl", {}, {"userName", "mobileNo"}, investMoney},
-        {"/dyh/leftAmt.bl", {"pid"}, {}, leftAmount},
+        {"/dyh/invest_money.bl", {}, {"userName", "mobileNo"}, investMoney, Access::Reads},
+        {"/dyh/leftAmt.bl", {"pid"}, {}, leftAmount, Access::Reads},
         {"/dyh/invest.bl", {"mobileNo", "userName", "pid", "originAmt", "useRed"}, {}, invest},
     };
 }

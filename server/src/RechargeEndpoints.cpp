@@ -83,10 +83,14 @@ Reply queryRecharge(EndpointRequest& request) {
 
 EndpointList rechargeEndpoints() {
     return {
-        {"/money/go_recharge.bl", {"mobileNo", "userName"}, {}, goRecharge},
-        {"/money/query_card.bl", {"mobileNo", "userName", "cardNo"}, {}, queryCard},
+        {"/money/go_recharge.bl", {"mobileNo", "userName"}, {}, goRecharge, Access::Reads},
+        {"/money/query_card.bl", {"mobileNo", "userName", "cardNo"}, {}, queryCard, Access::Reads},
         {"/money/recharge.bl", {"mobileNo", "userName", "cardNo", "rechargeAmt", "bankCode"}, {}, recharge},
-        {"/money/query_recharge.bl", {"mobileNo", "userName", "no_order", "dt_order"}, {}, queryRecharge},
+        {"/money/query_recharge.bl",
+         {"mobileNo", "userName", "no_order", "dt_order"},
+         {},
+         queryRecharge,
+         Access::Reads},
     };
 }
 

@@ -13,6 +13,8 @@ class Router {
   public:
     void add(EndpointList endpoints);
     bool knows(const std::string& path) const { return endpoints_.count(path) != 0; }
+    // What the endpoint of a known path does to the store.
+    Access accessOf(const std::string& path) const { return endpoints_.at(path).access; }
     // The reply of the endpoint; unexpected or missing parameter names and refusals become code 102.
     // An endpoint whose transaction met a serialisation conflict runs again from the start.
     Reply dispatch(const std::string& path, const QueryParams& params, ServerContext& context,

@@ -20,6 +20,13 @@ ServerContext::ServerContext(ServerConfig config, std::string codeKey, std::stri
       codeKey_(std::move(codeKey)),
       providerKey_(std::move(providerKey)),
       replayGuard_(kRequestWindowSeconds, config_.database),
-      connections_(config_.database, config_.connectionLimit) {}
+      connections_(config_.database, config_.connectionLimit),
+      // Derivations yield to the listeners, so that reads are answered at once during a burst of logins.
+      passwordWork_(config_.passwordThreads, 5),
+      storeWork_(config_.storeThreads) {}
+
+WorkPool* ServerContext::storeWorkFor(bool writes) {
+    return writes || config_.database.store == DatabaseAddress::Store::Postgres ? &storeWork_ : nullptr;
+}
 
 }  // namespace tolvar::server

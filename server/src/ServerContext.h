@@ -11,6 +11,7 @@
 #include "RequestAuth.h"
 #include "ServiceLog.h"
 #include "ServiceMetrics.h"
+#include "WorkPool.h"
 
 namespace tolvar::server {
 
@@ -27,6 +28,8 @@ struct ServerConfig {
     std::string instance;
     // /metrics answers callers beyond loopback too.
     bool openMetrics = false;
+    std::size_t passwordThreads = 1;
+    std::size_t storeThreads = 1;
 };
 
 // Codes as the simulated handset received them; kept only when tests asked for them.
@@ -53,6 +56,11 @@ class ServerContext {
     CodeOutbox& outbox() { return outbox_; }
     ServiceMetrics& metrics() { return metrics_; }
     std::atomic<int>& requestsUnderWay() { return requestsUnderWay_; }
+    // Where a request that derives a password key runs.
+    WorkPool& passwordWork() { return passwordWork_; }
+    // Where a request that uses the store runs: the store's pool when it writes (it waits for its turn
+    // and the disk) or when the store is across the network, else null (the listener's own thread).
+    WorkPool* storeWorkFor(bool writes);
     const std::string& codeKey() const { return codeKey_; }
     const std::string& providerKey() const { return providerKey_; }
 
@@ -70,6 +78,8 @@ class ServerContext {
     ServiceMetrics metrics_;
     std::atomic<int> requestsUnderWay_{0};
     ConnectionPool connections_;
+    WorkPool passwordWork_;
+    WorkPool storeWork_;
 };
 
 }  // namespace tolvar::server

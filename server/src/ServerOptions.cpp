@@ -23,6 +23,14 @@ bool parsePid(const std::string& text, int& pid) {
 
 }  // namespace
 
+bool parseThreadCount(const std::string& text, std::size_t& threads) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 1 || value > 256) return false;
+    threads = static_cast<std::size_t>(value);
+    return true;
+}
+
 std::string usage() {
     return "usage: tolvar-server --data DIR [options]\n"
            "  --data DIR              the service's folder: the SQLite file, code.key, provider.key\n"
@@ -38,6 +46,8 @@ std::string usage() {
            "stand-in)\n"
            "  --instance NAME         this instance's name in the access log (default: host name:API port)\n"
            "  --open-metrics          /metrics answers callers beyond loopback too\n"
+           "  --threads N             threads per listener and for password checks (default: the `threads`\n"
+           "                          setting, else one per CPU the process may use)\n"
            "  --reset                 empty the database and delete the keys in DIR first\n"
            "  --expose-codes          the loopback test hooks: /test/sms_code, /test/advance_clock,\n"
            "                          /test/fix_clock\n"
@@ -110,6 +120,11 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
             options.appPackage = value;
         } else if (option == "--instance") {
             options.instance = value;
+        } else if (option == "--threads") {
+            if (!parseThreadCount(value, options.threads)) {
+                error = "bad thread count " + value;
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + option;
             return std::nullopt;

@@ -23,6 +23,8 @@ struct ServerOptions {
     std::string instance;
     // /metrics answers callers beyond loopback too.
     bool openMetrics = false;
+    // Threads of each listener and of the password pool; 0: one per CPU the process may use.
+    std::size_t threads = 0;
     bool reset = false;
     bool exposeCodes = false;
     // A developer's run on loopback, the only one that may use the repository's public signing key.
@@ -34,6 +36,8 @@ struct ServerOptions {
 };
 
 std::string usage();
+// 1 to 256, for --threads and the `threads` setting.
+bool parseThreadCount(const std::string& text, std::size_t& threads);
 // Null with a message in `error` for unknown options or missing values.
 std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& error);
 

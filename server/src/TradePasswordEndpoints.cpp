@@ -64,8 +64,16 @@ bool takeTradePasswordCheck(Database& db, const Account& account, std::int64_t n
 
 EndpointList tradePasswordEndpoints() {
     return {
-        {"/user/check_trade_pw.bl", {"mobileNo", "userName", "tradePw"}, {}, checkTradePassword},
-        {"/user/reset_trade_passwd.bl", {"mobileNo", "tradePw"}, {}, resetTradePassword},
+        {"/user/check_trade_pw.bl",
+         {"mobileNo", "userName", "tradePw"},
+         {},
+         checkTradePassword,
+         Access::ChangesByPassword},
+        {"/user/reset_trade_passwd.bl",
+         {"mobileNo", "tradePw"},
+         {},
+         resetTradePassword,
+         Access::ChangesByPassword},
     };
 }
 

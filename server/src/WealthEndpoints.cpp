@@ -263,22 +263,24 @@ EndpointList wealthEndpoints() {
     const std::vector<std::string> session = {"mobileNo", "userName"};
     const std::vector<std::string> paged = {"mobileNo", "userName", "pageNo", "pageSize"};
     return {
-        {"/user/accountInfo.bl", session, {}, accountInfo},
-        {"/user/userAccountAvlAmt.bl", session, {}, availableAmount},
+        {"/user/accountInfo.bl", session, {}, accountInfo, Access::Reads},
+        {"/user/userAccountAvlAmt.bl", session, {}, availableAmount, Access::Reads},
         {"/user/accountTradeList.bl",
          paged,
          {"operType", "recent"},
-         [](auto& r) { return movementPage(r, false); }},
+         [](auto& r) { return movementPage(r, false); },
+         Access::Reads},
         {"/user/tradeList.bl",
          paged,
          {"operType", "prod", "recent"},
-         [](auto& r) { return movementPage(r, true); }},
-        {"/user/userAccuEarnsInfo.bl", session, {}, accruedProfit},
-        {"/user/investing_money.bl", session, {}, investingMoney},
-        {"/user/investing_info.bl", {"mobileNo", "userName", "period"}, {}, investingInfo},
+         [](auto& r) { return movementPage(r, true); },
+         Access::Reads},
+        {"/user/userAccuEarnsInfo.bl", session, {}, accruedProfit, Access::Reads},
+        {"/user/investing_money.bl", session, {}, investingMoney, Access::Reads},
+        {"/user/investing_info.bl", {"mobileNo", "userName", "period"}, {}, investingInfo, Access::Reads},
         {"/user/redeem_apply.bl", {"mobileNo", "userName", "creditId"}, {}, redeemApply},
-        {"/user/availableReds.bl", session, {}, availableReds},
-        {"/user/bankCardList.bl", session, {}, bankCardList},
+        {"/user/availableReds.bl", session, {}, availableReds, Access::Reads},
+        {"/user/bankCardList.bl", session, {}, bankCardList, Access::Reads},
     };
 }
 

@@ -37,6 +37,10 @@ HttpRoutes webRoutes(ServerContext& context, const WebSite& site, AppPackage pac
                 outcome.status = "not_found";
             }
         });
+    routes.placeOf = [&context](const HttpRequest& request) -> WorkPool* {
+        if (request.method == "POST") return context.storeWorkFor(true);
+        return request.path == "/healthz" ? context.storeWorkFor(false) : nullptr;
+    };
     routes.post =
         observe(context, "web",
                 [&context](const HttpRequest& request, HttpResponse& response, RequestOutcome& observed) {

@@ -123,8 +123,8 @@ Reply withdraw(EndpointRequest& request) {
 
 EndpointList withdrawalEndpoints() {
     return {
-        {"/money/go_withdrawals.bl", {"mobileNo", "userName"}, {}, goWithdrawals},
-        {"/money/query_city.bl", {"mobileNo", "userName", "privateCd"}, {}, queryCity},
+        {"/money/go_withdrawals.bl", {"mobileNo", "userName"}, {}, goWithdrawals, Access::Reads},
+        {"/money/query_city.bl", {"mobileNo", "userName", "privateCd"}, {}, queryCity, Access::Reads},
         {"/money/withdrawals.bl",
          {"mobileNo", "userName", "cardNo", "openBankNm", "moneyOrder", "tradePw", "cityCode"},
          {},

@@ -93,8 +93,17 @@ void prepareDatabase(const DatabaseAddress& address, bool reset) {
     seedIfEmpty(*db);
 }
 
-// Threads per listener. They run the handlers, which wait for the store and spend PBKDF2 rounds;
-// connections waiting for their bytes hold none.
+// Threads per listener and for password checks: one per CPU, so that a listener's threads do not take
+// turns on a CPU, waking each other for every completion.
+std::size_t threadsFrom(const ServerOptions& options, const tolvar::AppSettings& settings) {
+    if (options.threads != 0) return options.threads;
+    const std::string text = settings.get("threads");
+    std::size_t threads = 0;
+    if (text.empty()) return usableCpus();
+    if (!parseThreadCount(text, threads)) throw std::runtime_error("the threads setting must be 1 to 256");
+    return threads;
+}
+
 std::string hostName() {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
@@ -123,10 +132,11 @@ int run(const ServerOptions& options) {
                              ? buildAppPackage(options.latestVersion)
                              : loadAppPackage(options.appPackage, options.latestVersion);
 
-    HttpServer api(HttpLimits{}, listenerThreads());
+    const std::size_t threads = threadsFrom(options, settings);
+    HttpServer api(HttpLimits{}, threads);
     if (!api.useCertificate(options.certFile, options.keyFile))
         throw std::runtime_error("cannot use certificate " + options.certFile);
-    HttpServer web(HttpLimits{}, listenerThreads());
+    HttpServer web(HttpLimits{}, threads);
     const int apiPort = api.bind("127.0.0.1", options.apiPort);
     const int webPort = web.bind("127.0.0.1", options.webPort);
     if (apiPort <= 0 || webPort <= 0) throw std::runtime_error("cannot listen on the requested ports");
@@ -134,9 +144,14 @@ int run(const ServerOptions& options) {
     ServerConfig config;
     config.dataDir = options.dataDir;
     config.database = database;
-    // A PostgreSQL server serves a bounded number of connections, shared by every instance.
-    config.connectionLimit =
-        database.store == DatabaseAddress::Store::Postgres ? kPostgresConnections : 2 * listenerThreads();
+    // A PostgreSQL server serves a bounded number of connections, shared by every instance: the
+    // store's pool takes those the password checks leave, enough to keep several round trips under way.
+    const bool remote = database.store == DatabaseAddress::Store::Postgres;
+    config.passwordThreads = std::min<std::size_t>(threads, 8);
+    config.storeThreads =
+        remote ? std::max<std::size_t>(4, kPostgresConnections - config.passwordThreads) : 2 * threads;
+    config.connectionLimit = remote ? config.passwordThreads + config.storeThreads
+                                    : 2 * threads + config.passwordThreads + config.storeThreads;
     config.signingKey = signingKey;
     config.publicApiBase = "https://127.0.0.1:" + std::to_string(apiPort);
     config.publicWebBase = "http://127.0.0.1:" + std::to_string(webPort);
@@ -168,7 +183,7 @@ int run(const ServerOptions& options) {
     web.start(webRoutes(context, *site, std::move(package)));
     context.log().line("tolvar-server ready api=" + context.config().publicApiBase +
                        " web=" + context.config().publicWebBase + " database=" + database.display() +
-                       (options.exposeCodes ? " test-hooks=on" : ""));
+                       " threads=" + std::to_string(threads) + (options.exposeCodes ? " test-hooks=on" : ""));
     int received = 0;
     sigwait(&stopSignals, &received);
     // Stop accepting; the requests under way are finished and answered before the store closes.
