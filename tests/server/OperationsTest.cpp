@@ -173,5 +173,30 @@ TEST(OperationsTest, TheOperatorsPackageIsServedUnderItsVersionWithSizeAndDigest
     std::filesystem::remove_all(folder);
 }
 
+// A listener runs one thread per CPU the process may use, whatever the machine has; the operator may
+// say otherwise.
+TEST(OperationsTest, TheServiceRunsOneThreadPerCpuItMayUse) {
+    const struct {
+        const char* cpus;
+        std::vector<std::string> args;
+        const char* threads;
+    } cases[] = {
+        {"0", {}, "threads=1"},
+        {"0-1", {}, "threads=2"},
+        {"0", {"--threads", "3"}, "threads=3"},
+    };
+    for (const auto& c : cases) {
+        ServerProcess::Options options;
+        options.cpuList = c.cpus;
+        options.extraArgs = c.args;
+        const auto server = ServerProcess::start(options);
+        EXPECT_NE(server->log().find(std::string(" ") + c.threads), std::string::npos)
+            << c.cpus << ": " << server->log();
+        ServiceClient client(*server);
+        EXPECT_EQ(client.get({{"baseUrl", "/dyh/invest_money.bl"}, {"userName", ""}, {"mobileNo", ""}}).code,
+                  101);
+    }
+}
+
 }  // namespace
 }  // namespace tolvar::testing
