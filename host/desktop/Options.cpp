@@ -1,5 +1,6 @@
 #include "host/desktop/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -7,6 +8,8 @@
 namespace host {
 namespace {
 
+// A phone window is never smaller than this on a side; below it the design's 1080 px scale to nothing.
+constexpr int kSmallestSide = 240;
 constexpr int kLargestSide = 8192;
 
 bool parseSize(std::string_view text, engine::Size& size) {
@@ -18,7 +21,7 @@ bool parseSize(std::string_view text, engine::Size& size) {
     const auto hr = std::from_chars(h.data(), h.data() + h.size(), height);
     if (wr.ec != std::errc() || wr.ptr != w.data() + w.size()) return false;
     if (hr.ec != std::errc() || hr.ptr != h.data() + h.size()) return false;
-    if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return false;
+    if (std::min(width, height) < kSmallestSide || std::max(width, height) > kLargestSide) return false;
     size = {static_cast<float>(width), static_cast<float>(height)};
     return true;
 }
@@ -33,8 +36,9 @@ bool parseSeconds(std::string_view text, double& seconds) {
 
 const char* usageText() {
     return "usage: tolvar [options]\n"
-           "  --size WxH       the phone screen's size in pixels (default: headless 540x960; a window\n"
-           "                   as large as the display allows, at most 540x960, resizable)\n"
+           "  --size WxH       the phone screen's size in pixels, 240 to 8192 on a side (default:\n"
+           "                   headless 540x960; a window as large as the display allows, at most\n"
+           "                   540x960, resizable)\n"
            "  --data DIR       writable folder (default: the per-user data folder)\n"
            "  --assets DIR     content folder with img/ and font/ (default: found beside the binary)\n"
            "  --headless       no window\n"
@@ -44,8 +48,8 @@ const char* usageText() {
            "                   tap X Y, drag X1 Y1 X2 Y2 [X3 Y3 ...] S, type TEXT, back, background,\n"
            "                   foreground, shot FILE, expect TEXT, wait-for TEXT, pay OUTCOME; tap TEXT\n"
            "                   waits up to 30 s for TEXT to show uncovered, wait-for TEXT for it to show\n"
-           "  --renderer R     gl or cpu (default: the renderer setting; auto picks cpu headless and\n"
-           "                   where the window has no hardware GL)\n"
+           "  --renderer R     auto, gl or cpu (default: the renderer setting, else auto; auto picks cpu\n"
+           "                   headless and where the window has no hardware GL, else gl)\n"
            "  --help           this text\n";
 }
 
@@ -67,7 +71,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                 return parsed;
             }
             if (flag == "--size" && !parseSize(text, o.windowSize)) {
-                parsed.error = "--size wants WIDTHxHEIGHT in pixels, not '" + std::string(text) + "'";
+                parsed.error = "--size wants WIDTHxHEIGHT in pixels, 240 to 8192 on a side, not '" +
+                               std::string(text) + "'";
                 return parsed;
             }
             if (flag == "--size") o.sizeGiven = true;

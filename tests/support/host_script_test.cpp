@@ -142,14 +142,25 @@ TEST(HostOptionsTest, FlagsAndTheirErrors) {
     EXPECT_EQ(parsed.options.seconds, 2.5);
     EXPECT_EQ(parsed.options.scriptFile, "s.txt");
 
+    const std::vector<std::vector<const char*>> edges = {
+        {"tolvar", "--size", "240x240"},
+        {"tolvar", "--size", "8192x8192"},
+        {"tolvar", "--renderer", "auto"},
+    };
+    for (const auto& argv : edges) {
+        const ParsedOptions accepted = parseOptions(static_cast<int>(argv.size()), argv.data());
+        EXPECT_TRUE(accepted.error.empty()) << argv[2] << ": " << accepted.error;
+    }
+
     const std::vector<std::vector<const char*>> bad = {
-        {"tolvar", "--size", "720"},   {"tolvar", "--size", "0x100"}, {"tolvar", "--size", "10x10x"},
-        {"tolvar", "--seconds", "-1"}, {"tolvar", "--seconds"},       {"tolvar", "--tour", ""},
-        {"tolvar", "--fly"},
+        {"tolvar", "--size", "720"},      {"tolvar", "--size", "0x100"},      {"tolvar", "--size", "10x10x"},
+        {"tolvar", "--size", "10x10"},    {"tolvar", "--size", "239x960"},    {"tolvar", "--size", "540x239"},
+        {"tolvar", "--size", "8193x960"}, {"tolvar", "--seconds", "-1"},      {"tolvar", "--seconds"},
+        {"tolvar", "--tour", ""},         {"tolvar", "--renderer", "vulkan"}, {"tolvar", "--fly"},
     };
     for (const auto& argv : bad) {
         const ParsedOptions rejected = parseOptions(static_cast<int>(argv.size()), argv.data());
-        EXPECT_FALSE(rejected.error.empty()) << argv[1];
+        EXPECT_FALSE(rejected.error.empty()) << argv[1] << " " << (argv.size() > 2 ? argv[2] : "");
     }
 }
 
