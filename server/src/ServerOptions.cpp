@@ -1,6 +1,7 @@
 #include "ServerOptions.h"
 
 #include <cstdlib>
+#include <set>
 
 namespace tolvar::server {
 namespace {
@@ -19,6 +20,15 @@ bool parsePid(const std::string& text, int& pid) {
     if (text.empty() || *end != '\0' || value <= 1 || value > 4194304) return false;
     pid = static_cast<int>(value);
     return true;
+}
+
+// The options followed by a value; a word that is none of them and no flag is a mistake.
+bool takesValue(const std::string& option) {
+    static const std::set<std::string> kWithValue = {
+        "--data",        "--database", "--api-port", "--web-port",         "--cert",
+        "--key",         "--settings", "--web-root", "--exit-with-parent", "--latest-version",
+        "--app-package", "--instance", "--threads"};
+    return kWithValue.count(option) != 0;
 }
 
 }  // namespace
@@ -85,6 +95,14 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
             options.openMetrics = true;
             continue;
         }
+        if (option.rfind("-", 0) != 0) {
+            error = "unexpected argument " + option;
+            return std::nullopt;
+        }
+        if (!takesValue(option)) {
+            error = "unknown option " + option;
+            return std::nullopt;
+        }
         if (i + 1 >= argc) {
             error = "missing value for " + option;
             return std::nullopt;
@@ -125,9 +143,6 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
                 error = "bad thread count " + value;
                 return std::nullopt;
             }
-        } else {
-            error = "unknown option " + option;
-            return std::nullopt;
         }
     }
     if (options.dataDir.empty()) {

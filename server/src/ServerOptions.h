@@ -38,7 +38,7 @@ struct ServerOptions {
 std::string usage();
 // 1 to 256, for --threads and the `threads` setting.
 bool parseThreadCount(const std::string& text, std::size_t& threads);
-// Null with a message in `error` for unknown options or missing values.
+// Null with a message in `error` for unknown options, stray arguments and missing values.
 std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& error);
 
 }  // namespace tolvar::server
