@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -124,6 +125,43 @@ TEST_F(ConcurrencyTest, ParallelWrongPasswordsShareTheFiveTries) {
     const auto afterwards =
         client().get({{"baseUrl", "/user/login.bl"}, {"loginId", user.mobileNo}, {"userPw", "right-pw"}});
     EXPECT_EQ(afterwards.text("statusMessage"), "密码错误次数过多，请15分钟后再试");
+}
+
+// A right password never counts as a wrong try: right ones sent together all pass, also with a typo
+// among them, and leave the password unlocked.
+TEST_F(ConcurrencyTest, RightPasswordsSentTogetherNeverLock) {
+    const struct {
+        const char* path;
+        const char* member;
+    } checks[] = {{"/user/check_trade_pw.bl", "tradePw"}, {"/user/check_user_passwd.bl", "userPw"}};
+    for (const auto& check : checks) {
+        for (const int typos : {0, 1}) {
+            SCOPED_TRACE(std::string(check.path) + " with " + std::to_string(typos) + " typo");
+            TestUser user = registerUser(client(), freshMobile(), "right-pw");
+            setTradePassword(client(), user, "246810");
+            const std::string right = std::string(check.member) == "tradePw" ? "246810" : "right-pw";
+            constexpr int kTogether = 10;
+            std::atomic<int> passed{0}, mistyped{0};
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kTogether; ++t) {
+                threads.emplace_back([&, t] {
+                    ServiceClient own(server());
+                    auto params = sessionParams(user, check.path);
+                    params[check.member] = t < typos ? "135790" : right;
+                    const std::string status = own.get(params).text("statusCode");
+                    if (status == "pw_success") ++passed;
+                    if (status == "pw_fail") ++mistyped;
+                });
+            }
+            for (auto& thread : threads)
+                thread.join();
+            EXPECT_EQ(passed.load(), kTogether - typos);
+            EXPECT_EQ(mistyped.load(), typos);
+            auto again = sessionParams(user, check.path);
+            again[check.member] = right;
+            EXPECT_EQ(client().get(again).text("statusCode"), "pw_success") << "no lock is left";
+        }
+    }
 }
 
 }  // namespace
