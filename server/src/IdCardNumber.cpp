@@ -2,11 +2,22 @@
 
 #include <set>
 
+#include "StoredText.h"
+
 namespace tolvar::server {
 namespace {
 
 bool isLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// The dot between the parts of a name written in Chinese characters, as in "阿依·买买提".
+constexpr char32_t kMiddleDot = 0xB7;
+
+// The unified ideographs, their extensions and compatibility forms.
+bool isChineseCharacter(char32_t c) {
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3134F);
 }
 
 int daysInMonth(int year, int month) {
@@ -54,12 +65,17 @@ bool isAdultOn(const BirthDate& birth, int year, int month, int day) {
 }
 
 bool isAcceptableRealName(const std::string& name) {
-    if (name.size() < 4 || name.size() > 30) return false;
-    for (const char ch : name) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x80 || byte > 0xE9) return false;
+    const auto characters = decodeUtf8(name);
+    if (!characters || characters->size() > 10) return false;
+    int chinese = 0;
+    for (const char32_t c : *characters) {
+        if (isChineseCharacter(c)) {
+            ++chinese;
+        } else if (c != kMiddleDot) {
+            return false;
+        }
     }
-    return true;
+    return chinese >= 2;
 }
 
 }  // namespace tolvar::server

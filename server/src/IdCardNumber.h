@@ -16,7 +16,8 @@ std::optional<BirthDate> validIdCardBirthDate(const std::string& idCardNo);
 // The first two digits name a province-level region that issues ID numbers.
 bool hasKnownRegion(const std::string& idCardNo);
 bool isAdultOn(const BirthDate& birth, int year, int month, int day);
-// 2 to 10 Chinese characters (a middle dot allowed), as the app's name field accepts.
+// Valid UTF-8 of at most 10 characters, Chinese characters (at least two) and middle dots, as the
+// app's name field accepts.
 bool isAcceptableRealName(const std::string& name);
 
 }  // namespace tolvar::server

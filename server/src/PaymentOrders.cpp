@@ -3,6 +3,7 @@
 #include "BusinessClock.h"
 #include "Crypto.h"
 #include "JsonRows.h"
+#include "StoredText.h"
 #include "net/CheckText.h"
 #include "net/Md5.h"
 
@@ -20,6 +21,9 @@ std::string providerSignature(const PaymentFields& fields, const std::string& pa
 }
 
 namespace {
+
+// The provider's bill number, kept with the paid order.
+constexpr std::size_t kPaybillCharacters = 32;
 
 std::string riskItem(const Account& account) {
     Reply holder;
@@ -79,6 +83,7 @@ NoticeResult applyPaymentNotice(ServerContext& context, Database& db, const Paym
     if (!constantTimeEquals(providerSignature(notice, context.providerKey()), field("sign")))
         return NoticeResult::BadSignature;
     if (field("result_pay") != "SUCCESS") return NoticeResult::NotPaid;
+    if (!isStorableText(field("oid_paybill"), kPaybillCharacters)) return NoticeResult::Mismatch;
 
     WriteTransaction transaction(db);
     auto order = db.prepare(

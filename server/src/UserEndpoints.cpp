@@ -4,9 +4,13 @@
 #include "ExperienceMoney.h"
 #include "PasswordTries.h"
 #include "SmsCodes.h"
+#include "StoredText.h"
 
 namespace tolvar::server {
 namespace {
+
+// The platform name the app sends ("android"), kept with the account.
+constexpr std::size_t kClientSideCharacters = 16;
 
 Reply checkMobileNo(EndpointRequest& request) {
     if (findAccountByMobile(request.db, request.param("mobileNo")))
@@ -55,6 +59,9 @@ Reply registUser(EndpointRequest& request) {
     const std::string& password = request.param("userPw");
     if (!isMobileNumber(mobileNo)) throw Refusal("请输入正确的手机号");
     if (!isAcceptablePassword(password)) throw Refusal("请输入6-20位字母、数字和符号");
+    const std::string& clientSide = request.param("clientSide");
+    if (!clientSide.empty() && !isStorableText(clientSide, kClientSideCharacters))
+        throw Refusal("请求参数错误");
     if (findAccountByMobile(request.db, mobileNo))
         return Reply::status("regist_mobileno_registered", "该手机号码已注册，请直接登录");
 
@@ -78,7 +85,7 @@ Reply registUser(EndpointRequest& request) {
             request.db,
             "INSERT INTO accounts (mobile_no, user_name, password_hash, share_code, client_side, "
             "created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
-            mobileNo, userName, passwordHash, shareCode, request.param("clientSide"), request.now);
+            mobileNo, userName, passwordHash, shareCode, clientSide, request.now);
         grantExperienceMoney(request.db, accountId, kRegistrationBonusName, kRegistrationBonus, request.now);
         consumeCode(request.db, mobileNo, "reg");
         transaction.commit();
@@ -138,10 +145,13 @@ Reply resetUserPassword(EndpointRequest& request) {
     WriteTransaction transaction(request.db);
     if (!hasVerifiedCode(request.db, account.mobileNo, "mod", request.now))
         return Reply::status("reset_passwd_fail", "请先完成短信验证");
+    // A new session name ends every session of the account: one the old password or a thief held
+    // must not outlive the reset.
     request.db
         .prepare(
-            "UPDATE accounts SET password_hash = ?, login_failures = 0, login_locked_until = 0 WHERE id = ?")
-        .bindAll(passwordHash, account.id)
+            "UPDATE accounts SET password_hash = ?, login_failures = 0, login_locked_until = 0, "
+            "user_name = ? WHERE id = ?")
+        .bindAll(passwordHash, newSessionName(request.db), account.id)
         .run();
     consumeCode(request.db, account.mobileNo, "mod");
     transaction.commit();

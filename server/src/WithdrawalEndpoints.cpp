@@ -3,12 +3,15 @@
 #include "Endpoints.h"
 #include "JsonRows.h"
 #include "Settlement.h"
+#include "StoredText.h"
 #include "TradePassword.h"
 
 namespace tolvar::server {
 namespace {
 
 constexpr Cents kWithdrawalFee = 100;
+// As long as the app's branch field takes.
+constexpr std::size_t kBranchCharacters = 18;
 
 Reply withErrorMsg(const std::string& statusWord, const std::string& message) {
     Reply reply;
@@ -71,7 +74,8 @@ Reply withdraw(EndpointRequest& request) {
     const auto amount = parseYuan(request.param("moneyOrder"));
     if (!amount || *amount < 100) return withErrorMsg("withdraw_refused", "请输入正确的提现金额");
     const std::string& branch = request.param("openBankNm");
-    if (branch.empty() || branch.size() > 54) return withErrorMsg("withdraw_refused", "请输入您的开户行");
+    if (!isStorableText(branch, kBranchCharacters))
+        return withErrorMsg("withdraw_refused", "请输入您的开户行");
     const std::string& cityCode = request.param("cityCode");
 
     WriteTransaction transaction(request.db);

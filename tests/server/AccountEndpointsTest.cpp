@@ -168,8 +168,9 @@ TEST_F(AccountTest, SessionRequestsNeedTheUserNameTheLoginGave) {
     EXPECT_EQ(client().get(sessionParams(user, "/user/accountInfo.bl")).code, 101);
 }
 
-TEST_F(AccountTest, PasswordResetNeedsAVerifiedCodeOfTheNumber) {
+TEST_F(AccountTest, PasswordResetNeedsAVerifiedCodeOfTheNumberAndEndsEverySession) {
     const TestUser user = registerUser(client(), freshMobile());
+    ASSERT_EQ(client().get(sessionParams(user, "/user/accountInfo.bl")).code, 101);
     const ParamMap reset = {
         {"baseUrl", "/user/reset_user_passwd.bl"}, {"mobileNo", user.mobileNo}, {"userPw", "newpass1"}};
     EXPECT_EQ(statusOf(client(), reset), "reset_passwd_fail");
@@ -178,6 +179,9 @@ TEST_F(AccountTest, PasswordResetNeedsAVerifiedCodeOfTheNumber) {
               "check_smscode_success");
     EXPECT_EQ(statusOf(client(), reset), "reset_passwd_success");
     EXPECT_EQ(statusOf(client(), reset), "reset_passwd_fail") << "the verified code is used up";
+    const auto before = client().get(sessionParams(user, "/user/accountInfo.bl"));
+    EXPECT_EQ(before.code, 102) << "the session from before the reset has ended";
+    EXPECT_EQ(before.text("errorMsg"), "登录状态已失效，请重新登录");
     EXPECT_EQ(statusOf(client(),
                        {{"baseUrl", "/user/login.bl"}, {"loginId", user.mobileNo}, {"userPw", "newpass1"}}),
               "login_success");
@@ -244,6 +248,36 @@ TEST_F(AccountTest, IdentityBindingRules) {
         client().get({{"baseUrl", "/user/login.bl"}, {"loginId", user.mobileNo}, {"userPw", user.password}});
     EXPECT_EQ(login.text("userRealName"), "韩梅梅");
     EXPECT_EQ(login.text("userIdcardNo"), user.idCardNo);
+}
+
+// What the service keeps is what its answers carry: a text that is not UTF-8, or too long, is refused
+// where it enters and never reaches an answer.
+TEST_F(AccountTest, TextsThatAreNotUtf8OrTooLongAreNotStored) {
+    for (const std::string& name :
+         {std::string("\x80\x80\x80\x80"), std::string("李\xff雷"), std::string("一二三四五六七八九十一")}) {
+        TestUser user = registerUser(client(), freshMobile());
+        const auto answer = client().get({{"baseUrl", "/user/idcard_binding.bl"},
+                                          {"mobileNo", user.mobileNo},
+                                          {"relNm", name},
+                                          {"idCardNo", idCardNumber("19900307", 31)}});
+        EXPECT_EQ(answer.text("statusCode"), "relnm_is_error") << ::testing::PrintToString(name);
+        const auto login = client().get(
+            {{"baseUrl", "/user/login.bl"}, {"loginId", user.mobileNo}, {"userPw", user.password}});
+        EXPECT_TRUE(login.checkValueMatches) << ::testing::PrintToString(name);
+        EXPECT_EQ(login.text("userRealName"), "");
+    }
+
+    for (const std::string& clientSide : {std::string("andr\x80id"), std::string(17, 'a')}) {
+        const std::string mobile = freshMobile();
+        client().get(sendCode(mobile, "reg"));
+        const auto refused = client().get({{"baseUrl", "/user/regist_user.bl"},
+                                           {"mobileNo", mobile},
+                                           {"smsCode", latestSmsCode(client(), mobile, "reg")},
+                                           {"userPw", "abc123"},
+                                           {"clientSide", clientSide}});
+        EXPECT_EQ(refused.code, 102) << ::testing::PrintToString(clientSide);
+        EXPECT_EQ(refused.text("errorMsg"), "请求参数错误");
+    }
 }
 
 TEST_F(AccountTest, IdentityBindingAllowsFiveFailuresADay) {

@@ -318,11 +318,12 @@ TEST_F(MoneyTest, WithdrawalChargesTheFeeAndNeedsTheBalance) {
     cityQuery["privateCd"] = "999999";
     EXPECT_FALSE(client().get(cityQuery).text("errorMsg").empty());
 
-    const auto withdraw = [&](const std::string& amount, const std::string& cityCode, bool check = true) {
+    const auto withdraw = [&](const std::string& amount, const std::string& cityCode, bool check = true,
+                              const std::string& branch = "深圳南山支行") {
         if (check) checkTradePassword(client(), user);
         auto params = sessionParams(user, "/money/withdrawals.bl");
         params["cardNo"] = user.cardNo;
-        params["openBankNm"] = "深圳南山支行";
+        params["openBankNm"] = branch;
         params["moneyOrder"] = amount;
         params["tradePw"] = "";
         params["cityCode"] = cityCode;
@@ -331,6 +332,9 @@ TEST_F(MoneyTest, WithdrawalChargesTheFeeAndNeedsTheBalance) {
     EXPECT_EQ(withdraw("99.01", "440300").text("errorMsg"), "提现金额大于您的账户余额");
     EXPECT_EQ(withdraw("10", "000000").text("errorMsg"), "请选择开户行所在地");
     EXPECT_EQ(withdraw("0.50", "440300").text("errorMsg"), "请输入正确的提现金额");
+    for (const std::string& branch : {std::string("深圳\x80支行"), std::string(""), std::string(19, 'a')})
+        EXPECT_EQ(withdraw("10", "440300", true, branch).text("errorMsg"), "请输入您的开户行")
+            << ::testing::PrintToString(branch);
     const auto first = withdraw("49.00", "440300");
     EXPECT_EQ(first.text("errorMsg"), "");
     EXPECT_EQ(first.text("moneyOrder"), "49.00");

@@ -12,6 +12,7 @@
 #include "PostgresDatabase.h"
 #include "RequestAuth.h"
 #include "SqliteDatabase.h"
+#include "StoredText.h"
 #include "TextMembers.h"
 #include "net/RequestSigning.h"
 
@@ -86,6 +87,32 @@ TEST(IdCard, RealNamesAreTwoToTenChineseCharacters) {
     EXPECT_FALSE(isAcceptableRealName("Li Lei"));
     EXPECT_FALSE(isAcceptableRealName("李雷1"));
     EXPECT_FALSE(isAcceptableRealName("一二三四五六七八九十一"));
+    EXPECT_FALSE(isAcceptableRealName("\x80\x80\x80\x80")) << "continuation bytes alone";
+    EXPECT_FALSE(isAcceptableRealName("\xe6\x9d\x8e\xe9\x9b")) << "a character cut short";
+    EXPECT_FALSE(isAcceptableRealName("··")) << "dots alone";
+}
+
+TEST(StoredTextTest, OnlyValidUtf8OfASensibleLengthIsStored) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool storable;
+    } cases[] = {
+        {"Chinese", "南山支行", true},
+        {"four-byte character", "\xf0\xa0\x80\x80", true},
+        {"as long as allowed", "一二三四五", true},
+        {"one character too many", "一二三四五六", false},
+        {"empty", "", false},
+        {"continuation bytes", "\x80\x80\x80\x80", false},
+        {"overlong slash", "\xc0\xaf", false},
+        {"surrogate", "\xed\xa0\x80", false},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"cut short", "\xe6\x9d", false},
+        {"control character", "a\nb", false},
+        {"C1 control character", "a\xc2\x85", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isStorableText(c.text, 5), c.storable) << c.name;
 }
 
 TEST(BankCards, LuhnAndMasking) {
