@@ -58,9 +58,10 @@ std::string answerSignedRequest(const HttpRequest& request, HttpResponse& respon
         if (!parsed) {
             reply = refusedAuth(AuthFailure::Malformed);
         } else {
+            const bool durable = router.accessOf(request.path) != Access::Reads;
             if (const auto failure =
                     checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
-                                 ServerContext::kRequestWindowSeconds, context.replayGuard())) {
+                                 ServerContext::kRequestWindowSeconds, context.replayGuard(), durable)) {
                 if (*failure == AuthFailure::Replayed) context.metrics().countReplayRefusal();
                 reply = refusedAuth(*failure);
             } else {

@@ -1,10 +1,9 @@
 #include "ReplayGuard.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
-#include "SqliteDatabase.h"
+#include "Database.h"
 
 namespace tolvar::server {
 namespace {
@@ -23,56 +22,115 @@ std::string insertSql(std::size_t rows) {
     return sql + " ON CONFLICT DO NOTHING RETURNING signature";
 }
 
+constexpr std::int64_t kPurgeIntervalSeconds = 30;
+constexpr std::size_t kRowsPerStatement = 64;
+
 }  // namespace
+
+struct ReplayGuard::Batch {
+    std::vector<std::string> signatures;
+    std::vector<std::int64_t> expiresAt;
+    std::vector<bool> fresh;
+    bool done = false;
+    std::string failure;
+};
 
 std::string ReplayGuard::sqliteFileBeside(const std::string& path) {
     return path + "-seen";
 }
 
-ReplayGuard::ReplayGuard(std::int64_t windowSeconds, DatabaseAddress address)
-    : window_(windowSeconds), address_(std::move(address)), writer_([this] { writeBatches(); }) {}
-
-ReplayGuard::~ReplayGuard() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    work_.notify_one();
-    writer_.join();
+ReplayGuard::ReplayGuard(std::int64_t windowSeconds, DatabaseAddress address, Start start, std::int64_t now)
+    : window_(windowSeconds), address_(std::move(address)) {
+    if (address_.store != DatabaseAddress::Store::Sqlite || inMemory(address_)) return;
+    // A signature is kept at most this long after it was written: sent a window ahead, kept a window
+    // and the margin after.
+    const std::int64_t longest = 2 * window_ + kClockMarginSeconds;
+    log_ = std::make_unique<SignatureLog>(sqliteFileBeside(address_.location), longest, now,
+                                          start == Start::Fresh);
+    for (const auto& entry : log_->takeLoaded())
+        remember(entry.signature, entry.expiresAt, now);
+    if (start == Start::Existing && !log_->foundAtStart()) refuseBefore_ = now;
 }
 
-bool ReplayGuard::admit(const std::string& signature, std::int64_t sentAt, std::int64_t now) {
-    std::unique_lock lock(mutex_);
+ReplayGuard::~ReplayGuard() = default;
+
+bool ReplayGuard::admit(const std::string& signature, std::int64_t sentAt, std::int64_t now, bool durable) {
+    if (sentAt < refuseBefore_) return false;
+    const std::int64_t expiresAt = sentAt + window_ + kClockMarginSeconds;
+    if (!remember(signature, expiresAt, now)) return false;
+    try {
+        if (log_) log_->append(signature, expiresAt, now, durable);
+        if (address_.store == DatabaseAddress::Store::Postgres) return storeShared(signature, expiresAt, now);
+    } catch (const DatabaseError&) {
+        // Not kept, so not answered: the same request may come again.
+        std::lock_guard lock(memoryMutex_);
+        seen_.erase(signature);
+        throw;
+    }
+    return true;
+}
+
+bool ReplayGuard::remember(const std::string& signature, std::int64_t expiresAt, std::int64_t now) {
+    std::lock_guard lock(memoryMutex_);
+    forgetExpired(now);
+    if (!seen_.insert(signature).second) return false;
+    byExpiry_[expiresAt].push_back(signature);
+    return true;
+}
+
+void ReplayGuard::forgetExpired(std::int64_t now) {
+    while (!byExpiry_.empty() && byExpiry_.begin()->first < now) {
+        for (const auto& signature : byExpiry_.begin()->second)
+            seen_.erase(signature);
+        byExpiry_.erase(byExpiry_.begin());
+    }
+}
+
+// Adds the signature to the open batch. The first request that finds no batch being written writes
+// the open one, its own signature among them; the others wait for their batch's answer.
+bool ReplayGuard::storeShared(const std::string& signature, std::int64_t expiresAt, std::int64_t now) {
+    std::unique_lock lock(sharedMutex_);
+    if (!open_) open_ = std::make_shared<Batch>();
     const std::shared_ptr<Batch> batch = open_;
     const std::size_t index = batch->signatures.size();
     batch->signatures.push_back(signature);
-    batch->expiresAt.push_back(sentAt + window_ + kClockMarginSeconds);
-    latestNow_ = std::max(latestNow_, now);
-    // A busy writer takes this batch next without being woken.
-    if (writerWaiting_) work_.notify_one();
-    batch->stored.wait(lock, [&] { return batch->done; });
+    batch->expiresAt.push_back(expiresAt);
+    while (!batch->done) {
+        if (sharedWriting_) {
+            sharedDone_.wait(lock);
+            continue;
+        }
+        sharedWriting_ = true;
+        const std::shared_ptr<Batch> taken = std::exchange(open_, nullptr);
+        lock.unlock();
+        try {
+            writeShared(*taken, now);
+            noteFailure(std::nullopt);
+        } catch (const std::exception& error) {
+            taken->failure = std::string("replay guard: ") + error.what();
+            shared_.reset();
+            noteFailure(taken->failure);
+        }
+        lock.lock();
+        taken->done = true;
+        sharedWriting_ = false;
+        sharedDone_.notify_all();
+    }
     if (!batch->failure.empty()) throw DatabaseError(batch->failure);
     return batch->fresh[index];
 }
 
-std::unique_ptr<Database> ReplayGuard::openStore() const {
-    if (address_.store == DatabaseAddress::Store::Postgres) return connect(address_);
-    auto db = SqliteDatabase::open(inMemory(address_) ? ":memory:" : sqliteFileBeside(address_.location));
-    // Only this writer uses the file: it keeps the lock instead of taking it for every batch.
-    db->execScript(
-        "PRAGMA locking_mode=EXCLUSIVE; CREATE TABLE IF NOT EXISTS seen_requests (signature TEXT NOT NULL "
-        "PRIMARY KEY, "
-        "expires_at INTEGER NOT NULL); "
-        "CREATE INDEX IF NOT EXISTS seen_requests_by_expiry ON seen_requests(expires_at);");
-    return db;
-}
-
-void ReplayGuard::store(Database& db, Batch& batch) {
+void ReplayGuard::writeShared(Batch& batch, std::int64_t now) {
+    if (!shared_ || !shared_->reusable()) shared_ = connect(address_);
+    if (now >= nextPurge_) {
+        shared_->prepare("DELETE FROM seen_requests WHERE expires_at < ?").bind(1, now).run();
+        nextPurge_ = now + kPurgeIntervalSeconds;
+    }
     const std::size_t count = batch.signatures.size();
     batch.fresh.assign(count, false);
     for (std::size_t first = 0; first < count; first += kRowsPerStatement) {
         const std::size_t rows = std::min(kRowsPerStatement, count - first);
-        auto insert = db.prepare(insertSql(rows));
+        auto insert = shared_->prepare(insertSql(rows));
         for (std::size_t row = 0; row < rows; ++row)
             insert.bind(static_cast<int>(2 * row + 1), batch.signatures[first + row])
                 .bind(static_cast<int>(2 * row + 2), batch.expiresAt[first + row]);
@@ -84,33 +142,15 @@ void ReplayGuard::store(Database& db, Batch& batch) {
     }
 }
 
-void ReplayGuard::writeBatches() {
-    std::unique_ptr<Database> db;
-    std::int64_t nextPurge = 0;
-    std::unique_lock lock(mutex_);
-    while (true) {
-        writerWaiting_ = true;
-        work_.wait(lock, [&] { return stopping_ || !open_->signatures.empty(); });
-        writerWaiting_ = false;
-        if (open_->signatures.empty()) return;
-        const std::shared_ptr<Batch> batch = std::exchange(open_, std::make_shared<Batch>());
-        const std::int64_t now = latestNow_;
-        lock.unlock();
-        try {
-            if (!db || !db->reusable()) db = openStore();
-            if (now >= nextPurge) {
-                db->prepare("DELETE FROM seen_requests WHERE expires_at < ?").bind(1, now).run();
-                nextPurge = now + kPurgeIntervalSeconds;
-            }
-            store(*db, *batch);
-        } catch (const std::exception& error) {
-            batch->failure = std::string("replay guard: ") + error.what();
-            db.reset();
-        }
-        lock.lock();
-        batch->done = true;
-        batch->stored.notify_all();
-    }
+void ReplayGuard::noteFailure(std::optional<std::string> failure) {
+    std::lock_guard lock(failureMutex_);
+    failure_ = std::move(failure);
+}
+
+std::optional<std::string> ReplayGuard::persistenceFailure() const {
+    if (log_) return log_->failure();
+    std::lock_guard lock(failureMutex_);
+    return failure_;
 }
 
 }  // namespace tolvar::server

@@ -23,9 +23,11 @@ std::optional<std::int64_t> parseRequestTimestamp(const std::string& ts);
 
 // Checks the signed query of one request: rn, ts and cVal present once, the signature recomputed over
 // every other value plus rn and ts, the time within `windowSeconds` of `now`, and the signature not
-// seen by the guard.
+// seen by the guard. `durable`: the request changes something, so its signature must outlast a power
+// loss before it goes on.
 std::optional<AuthFailure> checkRequest(const QueryParams& params, const std::string& signingKey,
-                                        std::int64_t now, std::int64_t windowSeconds, ReplayGuard& guard);
+                                        std::int64_t now, std::int64_t windowSeconds, ReplayGuard& guard,
+                                        bool durable = false);
 
 const char* describe(AuthFailure failure);
 int envelopeCode(AuthFailure failure);

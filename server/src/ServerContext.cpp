@@ -1,5 +1,7 @@
 #include "ServerContext.h"
 
+#include <ctime>
+
 namespace tolvar::server {
 
 void CodeOutbox::deliver(const std::string& mobileNo, const std::string& busiType, const std::string& code) {
@@ -19,7 +21,9 @@ ServerContext::ServerContext(ServerConfig config, std::string codeKey, std::stri
     : config_(std::move(config)),
       codeKey_(std::move(codeKey)),
       providerKey_(std::move(providerKey)),
-      replayGuard_(kRequestWindowSeconds, config_.database),
+      replayGuard_(kRequestWindowSeconds, config_.database,
+                   config_.freshStore ? ReplayGuard::Start::Fresh : ReplayGuard::Start::Existing,
+                   std::time(nullptr)),
       connections_(config_.database, config_.connectionLimit),
       // Derivations yield to the listeners, so that reads are answered at once during a burst of logins.
       passwordWork_(config_.passwordThreads, 5),

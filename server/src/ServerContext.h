@@ -28,6 +28,8 @@ struct ServerConfig {
     std::string instance;
     // /metrics answers callers beyond loopback too.
     bool openMetrics = false;
+    // Created or emptied by this start: no request was answered on it before.
+    bool freshStore = true;
     std::size_t passwordThreads = 1;
     std::size_t storeThreads = 1;
 };

@@ -85,7 +85,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path) {
     std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(handle, writerFor(path)));
     sqlite3_busy_timeout(handle, 10000);
     try {
-        db->execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        // FULL: a commit is on the disk once acknowledged, so an answered money movement outlasts a
+        // power loss; reads commit nothing and do not wait for the disk.
+        db->execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
     } catch (const DatabaseError& error) {
         // A file that is not a database at all fails here.
         throw DatabaseError("cannot open database " + path + ": " + error.what());

@@ -84,13 +84,16 @@ void refuseADamagedFile(const DatabaseAddress& address) {
 }
 
 // Several instances may start together on one database: one migrates and seeds, the others wait.
-void prepareDatabase(const DatabaseAddress& address, bool reset) {
+// True when the database is new or emptied: nothing was answered on it before.
+bool prepareDatabase(const DatabaseAddress& address, bool reset) {
     refuseADamagedFile(address);
     auto db = connect(address);
     StartupLock lock(*db);
     if (reset) db->eraseAll();
+    const bool fresh = reset || db->schemaVersion() == 0;
     migrate(*db);
     seedIfEmpty(*db);
+    return fresh;
 }
 
 // Threads per listener and for password checks: one per CPU, so that a listener's threads do not take
@@ -124,7 +127,7 @@ int run(const ServerOptions& options) {
     prepareDataDir(options);
     const std::string codeKey = loadOrCreateSecret(options.dataDir + "/code.key");
     const std::string providerKey = loadOrCreateSecret(options.dataDir + "/provider.key");
-    prepareDatabase(database, options.reset);
+    const bool freshStore = prepareDatabase(database, options.reset);
     std::string error;
     const auto site = WebSite::load(options.webRoot, error);
     if (!site) throw std::runtime_error(error);
@@ -144,6 +147,7 @@ int run(const ServerOptions& options) {
     ServerConfig config;
     config.dataDir = options.dataDir;
     config.database = database;
+    config.freshStore = freshStore;
     // A PostgreSQL server serves a bounded number of connections, shared by every instance: the
     // store's pool takes those the password checks leave, enough to keep several round trips under way.
     const bool remote = database.store == DatabaseAddress::Store::Postgres;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <fstream>
@@ -125,6 +126,44 @@ std::vector<std::string> allAtOnce(const ServerProcess& server, const std::vecto
         answers[i] = own.get(params).raw;
     });
     return answers;
+}
+
+// One captured request sent on sixteen connections at the same moment, so that its copies reach the
+// replay guard together: exactly one is answered, the others are refused as replays, for a read and
+// for a change.
+TEST_F(HostileClientTest, ACapturedRequestSentManyTimesAtOnceIsAnsweredOnce) {
+    constexpr int kCopies = 16;
+    const TestUser owner = registerUser(client(), freshMobile(), "123456");
+    const struct {
+        const char* name;
+        ParamMap params;
+    } requests[] = {
+        {"a read", sessionParams(owner, "/user/accountInfo.bl")},
+        {"a change",
+         {{"baseUrl", "/user/mod_user_passwd.bl"},
+          {"mobileNo", owner.mobileNo},
+          {"oldPw", "123456"},
+          {"newPw", "Secret-77x"}}},
+    };
+    long long rn = 731904562;
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.name);
+        const std::string target = wire::requestTarget(
+            request.params, std::to_string(rn++), wire::timestamp(std::time(nullptr)), server().signingKey());
+        std::vector<int> codes(kCopies);
+        std::atomic<int> ready{0};
+        inParallel(kCopies, kCopies, [&](int i) {
+            ServiceClient own(server());
+            own.getRaw("/checkVersion.bl");  // the connection is open before the copies are released
+            ++ready;
+            while (ready.load() < kCopies)
+                std::this_thread::yield();
+            codes[i] = own.getRaw(target).code;
+        });
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 101), 1);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 204), kCopies - 1);
+    }
+    EXPECT_EQ(loginStatus(client(), owner.mobileNo, "Secret-77x"), "login_success");
 }
 
 // Each binding writes its own account, so none has to wait for another's: all are bound.

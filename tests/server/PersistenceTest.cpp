@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "ServerProcess.h"
 #include "TestAccounts.h"
@@ -74,6 +77,50 @@ TEST(Persistence, ADamagedDatabaseFileIsRefusedAtStart) {
             << refused.what();
     }
     std::filesystem::remove_all(pattern);
+}
+
+// A restore brings back the database file alone, from before a password change: the replay guard
+// starts without its log, so it refuses every request stamped before its start, the captured change
+// among them, and takes new ones.
+TEST(Persistence, AGuardStartedWithoutItsLogRefusesTheRequestsStampedBeforeItsStart) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/tolvar-restore.XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::string file = std::string(pattern) + "/tolvar.db";
+    ServerProcess::Options options;
+    options.dataDir = std::string(pattern) + "/data";
+    options.database = "sqlite:" + file;
+    TestUser owner;
+    {
+        auto server = ServerProcess::start(options);
+        options.signingKey = server->signingKey();
+        ServiceClient client(*server);
+        owner = registerUser(client, "13712345690", "123456");
+    }
+    fs::copy_file(file, file + ".backup");
+    std::string captured;
+    {
+        auto server = ServerProcess::start(options);
+        ServiceClient client(*server);
+        captured = wire::requestTarget({{"baseUrl", "/user/mod_user_passwd.bl"},
+                                        {"mobileNo", owner.mobileNo},
+                                        {"oldPw", "123456"},
+                                        {"newPw", "Secret-77x"}},
+                                       "5150", wire::timestamp(std::time(nullptr)), options.signingKey);
+        ASSERT_EQ(client.getRaw(captured).text("statusCode"), "mod_success");
+    }
+    for (const char* companion : {"-wal", "-shm", "-seen", "-seen.old"})
+        fs::remove(file + companion);
+    fs::copy_file(file + ".backup", file, fs::copy_options::overwrite_existing);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the start is a second later
+    auto server = ServerProcess::start(options);
+    ServiceClient client(*server);
+    EXPECT_EQ(client.getRaw(captured).code, 204);
+    EXPECT_EQ(client.get({{"baseUrl", "/user/login.bl"}, {"loginId", owner.mobileNo}, {"userPw", "123456"}})
+                  .text("statusCode"),
+              "login_success");
+    server.reset();
+    fs::remove_all(pattern);
 }
 
 // A crash right after the answers: the top-up it acknowledged is kept, and the request it answered is

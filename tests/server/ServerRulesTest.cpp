@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "Banks.h"
 #include "BusinessClock.h"
@@ -164,6 +169,82 @@ TEST(RequestCheck, ReplayGuardRefusesASignatureWhileItsTimeIsAccepted) {
     EXPECT_TRUE(guard.admit("sig-a", 1000, 1361));
 }
 
+// A folder of its own for a guard's log beside a database file that is never opened.
+class GuardFolder {
+  public:
+    GuardFolder() {
+        char pattern[] = "/tmp/tolvar-guard.XXXXXX";
+        folder_ = ::mkdtemp(pattern);
+    }
+    ~GuardFolder() { std::filesystem::remove_all(folder_); }
+    DatabaseAddress address() const { return DatabaseAddress::sqliteFile(folder_ + "/tolvar.db"); }
+    std::string log() const { return ReplayGuard::sqliteFileBeside(folder_ + "/tolvar.db"); }
+
+  private:
+    std::string folder_;
+};
+
+// Copies of one signature that arrive together, in memory and in the log: one is admitted.
+TEST(RequestCheck, ReplayGuardAdmitsOneOfTheCopiesThatArriveTogether) {
+    const GuardFolder folder;
+    ReplayGuard guard(300, folder.address(), ReplayGuard::Start::Fresh, 1000);
+    for (const bool durable : {false, true}) {
+        const std::string signature = durable ? "sig-change" : "sig-read";
+        std::atomic<int> admitted{0}, ready{0};
+        std::vector<std::thread> copies;
+        for (int i = 0; i < 16; ++i)
+            copies.emplace_back([&] {
+                ++ready;
+                while (ready.load() < 16)
+                    std::this_thread::yield();
+                if (guard.admit(signature, 1000, 1000, durable)) ++admitted;
+            });
+        for (auto& copy : copies)
+            copy.join();
+        EXPECT_EQ(admitted.load(), 1) << signature;
+    }
+}
+
+// What a guard finds at start: its log read back (a line cut by a crash left out), nothing after a
+// reset, and without its log (a restore) no request stamped before the start.
+TEST(RequestCheck, ReplayGuardStartsFromItsLogOrRefusesWhatItCannotKnow) {
+    const GuardFolder folder;
+    using Start = ReplayGuard::Start;
+    {
+        ReplayGuard first(300, folder.address(), Start::Fresh, 1000);
+        EXPECT_TRUE(first.admit("sig-read", 1000, 1000));
+        EXPECT_TRUE(first.admit("sig-change", 1000, 1000, true));
+    }
+    std::ofstream(folder.log(), std::ios::app) << "1360 sig-cut";
+    {
+        ReplayGuard again(300, folder.address(), Start::Existing, 1100);
+        EXPECT_FALSE(again.admit("sig-read", 1000, 1100));
+        EXPECT_FALSE(again.admit("sig-change", 1000, 1100));
+        EXPECT_TRUE(again.admit("sig-cut", 1000, 1100));
+    }
+    {
+        ReplayGuard reset(300, folder.address(), Start::Fresh, 1100);
+        EXPECT_TRUE(reset.admit("sig-read", 1000, 1100));
+    }
+    std::filesystem::remove(folder.log());
+    std::filesystem::remove(folder.log() + ".old");
+    ReplayGuard restored(300, folder.address(), Start::Existing, 1200);
+    EXPECT_FALSE(restored.admit("sig-read", 1000, 1200));
+    EXPECT_FALSE(restored.admit("sig-other", 1199, 1200));
+    EXPECT_TRUE(restored.admit("sig-other", 1200, 1200));
+}
+
+TEST(RequestCheck, AReplayGuardWithADamagedLogDoesNotStart) {
+    const GuardFolder folder;
+    std::ofstream(folder.log()) << "1360 sig-a\nnot a line\n";
+    try {
+        ReplayGuard guard(300, folder.address(), ReplayGuard::Start::Existing, 1000);
+        ADD_FAILURE() << "started";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("is damaged (line 2)"), std::string::npos) << error.what();
+    }
+}
+
 TEST(TextMembersTest, ReadsTheTextFieldsOfAnObjectNestedNoDeeperThanEightLevels) {
     using Outcome = TextMembers::Outcome;
     const auto nested = [](int levels) {
@@ -213,6 +294,16 @@ TEST(Migrations, ApplyOnceAndInOrder) {
     EXPECT_EQ(rows.integer(0), 1);
     EXPECT_EQ(rows.integer(1), 7);
     EXPECT_EQ(db->schemaVersion(), 2);
+}
+
+// An acknowledged commit of the SQLite store waits for the disk (2: FULL), so that an answered money
+// movement survives a power loss.
+TEST(Storage, SqliteCommitsAreOnTheDiskWhenAcknowledged) {
+    const GuardFolder folder;
+    auto db = SqliteDatabase::open(folder.address().location);
+    auto synchronous = db->prepare("PRAGMA synchronous");
+    ASSERT_TRUE(synchronous.step());
+    EXPECT_EQ(synchronous.integer(0), 2);
 }
 
 TEST(Storage, PlaceholdersAreNumberedForPostgresOutsideQuotes) {
