@@ -3,6 +3,7 @@
 #include "WorkPool.h"
 
 // Before Asio: its awaitable uses std::exchange without including <utility>.
+#include <atomic>
 #include <utility>
 
 #include <boost/asio/co_spawn.hpp>
@@ -269,7 +270,7 @@ struct HttpServer::State {
                                                     message.version()};
             if (!response.contentType.empty()) reply.set(http::field::content_type, response.contentType);
             reply.body() = std::move(response.body);
-            const bool again = message.keep_alive() && !registry.stopping();
+            const bool again = message.keep_alive() && !registry.stopping() && !closeEachAnswer;
             reply.keep_alive(again);
             reply.prepare_payload();
             socket.expires_after(limits.answer);
@@ -312,6 +313,7 @@ struct HttpServer::State {
     tcp::acceptor acceptor{acceptorStrand};
     std::optional<asio::ssl::context> tls;
     ConnectionRegistry registry;
+    std::atomic<bool> closeEachAnswer{false};
     std::vector<std::thread> threads;
 };
 
@@ -358,6 +360,10 @@ void HttpServer::start(HttpRoutes routes) {
     asio::co_spawn(state_->acceptorStrand, state_->acceptConnections(), asio::detached);
     for (std::size_t i = 0; i < state_->threadCount; ++i)
         state_->threads.emplace_back([this] { state_->io.run(); });
+}
+
+void HttpServer::closeAfterEachAnswer() {
+    state_->closeEachAnswer = true;
 }
 
 void HttpServer::stop() {

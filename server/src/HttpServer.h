@@ -38,6 +38,9 @@ class HttpServer {
     // The port bound (port 0 picks a free one), or -1.
     int bind(const std::string& address, int port);
     void start(HttpRoutes routes);
+    // From now on every answer carries "Connection: close" (a draining instance hands its clients to
+    // the others).
+    void closeAfterEachAnswer();
     // Stops accepting, closes connections that wait for a request or are still sending one, lets the
     // requests under way be answered (with "Connection: close"), then ends the threads.
     void stop();

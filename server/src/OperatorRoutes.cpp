@@ -25,6 +25,12 @@ bool answerHealthCheck(const HttpRequest& request, HttpResponse& response, Serve
                        RequestOutcome& outcome) {
     if (request.path != "/healthz") return false;
     outcome.endpoint = request.path;
+    if (context.draining()) {
+        response.status = 503;
+        response.setContent("draining\n", "text/plain; charset=utf-8");
+        outcome.status = "draining";
+        return true;
+    }
     const bool healthy = storeAnswers(context);
     response.status = healthy ? 200 : 503;
     response.setContent(healthy ? "ok\n" : "store unreachable\n", "text/plain; charset=utf-8");

@@ -63,6 +63,9 @@ class ServerContext {
     // Where a request that uses the store runs: the store's pool when it writes (it waits for its turn
     // and the disk) or when the store is across the network, else null (the listener's own thread).
     WorkPool* storeWorkFor(bool writes);
+    // A stopping instance that still serves while a balancer takes it out of its pool.
+    void startDraining() { draining_ = true; }
+    bool draining() const { return draining_; }
     const std::string& codeKey() const { return codeKey_; }
     const std::string& providerKey() const { return providerKey_; }
 
@@ -79,6 +82,7 @@ class ServerContext {
     CodeOutbox outbox_;
     ServiceMetrics metrics_;
     std::atomic<int> requestsUnderWay_{0};
+    std::atomic<bool> draining_{false};
     ConnectionPool connections_;
     WorkPool passwordWork_;
     WorkPool storeWork_;

@@ -14,6 +14,14 @@ bool parsePort(const std::string& text, int& port) {
     return true;
 }
 
+bool parseSeconds(const std::string& text, int& seconds) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value > 120) return false;
+    seconds = static_cast<int>(value);
+    return true;
+}
+
 bool parsePid(const std::string& text, int& pid) {
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -55,6 +63,12 @@ std::string usage() {
            "  --app-package FILE      the package the upgrade check points at (default: a generated "
            "stand-in)\n"
            "  --instance NAME         this instance's name in the access log (default: host name:API port)\n"
+           "  --public-api-base URL   the API address handed out (payment notices), e.g. the balancer's\n"
+           "                          (default https://127.0.0.1:API port)\n"
+           "  --public-web-base URL   the web address handed out (logos, pages, download)\n"
+           "                          (default http://127.0.0.1:web port)\n"
+           "  --drain-seconds N       on SIGTERM, first answer /healthz 503 and close each answered\n"
+           "                          connection for N seconds (0 to 120, default 0), then stop\n"
            "  --open-metrics          /metrics answers callers beyond loopback too\n"
            "  --threads N             threads per listener and for password checks (default: the `threads`\n"
            "                          setting, else one per CPU the process may use)\n"
@@ -143,6 +157,18 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
                 error = "bad thread count " + value;
                 return std::nullopt;
             }
+        } else if (option == "--public-api-base") {
+            options.publicApiBase = value;
+        } else if (option == "--public-web-base") {
+            options.publicWebBase = value;
+        } else if (option == "--drain-seconds") {
+            if (!parseSeconds(value, options.drainSeconds)) {
+                error = "bad drain time " + value + " (0 to 120 seconds)";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + option;
+            return std::nullopt;
         }
     }
     if (options.dataDir.empty()) {

@@ -21,6 +21,13 @@ struct ServerOptions {
     std::string appPackage;
     // The name of this instance in the access log; empty: the host name and the API port.
     std::string instance;
+    // The addresses handed out to clients; empty: the listeners' own loopback addresses. Behind a
+    // balancer, the balancer's.
+    std::string publicApiBase;
+    std::string publicWebBase;
+    // On SIGTERM, the seconds to answer /healthz 503 (so a balancer takes the instance out of its
+    // pool) while still serving, before the stop; 0 stops at once.
+    int drainSeconds = 0;
     // /metrics answers callers beyond loopback too.
     bool openMetrics = false;
     // Threads of each listener and of the password pool; 0: one per CPU the process may use.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <thread>
 
@@ -113,6 +114,19 @@ std::string hostName() {
     return name;
 }
 
+// Leaves a balancer's pool before stopping: /healthz says 503 and every answer closes its connection,
+// so clients reconnect to other instances, while requests are still served. A second signal ends the
+// wait early.
+void drain(ServerContext& context, std::initializer_list<HttpServer*> listeners, const sigset_t& stopSignals,
+           int seconds) {
+    context.log().line("tolvar-server draining for " + std::to_string(seconds) + " s");
+    context.startDraining();
+    for (HttpServer* listener : listeners)
+        listener->closeAfterEachAnswer();
+    const timespec wait{seconds, 0};
+    sigtimedwait(&stopSignals, nullptr, &wait);
+}
+
 int run(const ServerOptions& options) {
     // A client that goes away mid-answer must not end the service.
     signal(SIGPIPE, SIG_IGN);
@@ -157,8 +171,10 @@ int run(const ServerOptions& options) {
     config.connectionLimit = remote ? config.passwordThreads + config.storeThreads
                                     : 2 * threads + config.passwordThreads + config.storeThreads;
     config.signingKey = signingKey;
-    config.publicApiBase = "https://127.0.0.1:" + std::to_string(apiPort);
-    config.publicWebBase = "http://127.0.0.1:" + std::to_string(webPort);
+    config.publicApiBase = options.publicApiBase.empty() ? "https://127.0.0.1:" + std::to_string(apiPort)
+                                                         : options.publicApiBase;
+    config.publicWebBase = options.publicWebBase.empty() ? "http://127.0.0.1:" + std::to_string(webPort)
+                                                         : options.publicWebBase;
     config.latestVersion = options.latestVersion;
     config.exposeCodes = options.exposeCodes;
     config.instance =
@@ -190,6 +206,7 @@ int run(const ServerOptions& options) {
                        " threads=" + std::to_string(threads) + (options.exposeCodes ? " test-hooks=on" : ""));
     int received = 0;
     sigwait(&stopSignals, &received);
+    if (options.drainSeconds > 0) drain(context, {&api, &web}, stopSignals, options.drainSeconds);
     // Stop accepting; the requests under way are finished and answered before the store closes.
     context.log().line("tolvar-server stopping: " + std::to_string(context.requestsUnderWay().load()) +
                        " requests under way");
