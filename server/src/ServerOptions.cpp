@@ -63,6 +63,8 @@ std::string usage() {
            "  --app-package FILE      the package the upgrade check points at (default: a generated "
            "stand-in)\n"
            "  --instance NAME         this instance's name in the access log (default: host name:API port)\n"
+           "  --listen ADDRESS        the address both listeners bind (default 127.0.0.1; behind a\n"
+           "                          balancer on another host, this host's address)\n"
            "  --public-api-base URL   the API address handed out (payment notices), e.g. the balancer's\n"
            "                          (default https://127.0.0.1:API port)\n"
            "  --public-web-base URL   the web address handed out (logos, pages, download)\n"
@@ -157,6 +159,8 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
                 error = "bad thread count " + value;
                 return std::nullopt;
             }
+        } else if (option == "--listen") {
+            options.listenAddress = value;
         } else if (option == "--public-api-base") {
             options.publicApiBase = value;
         } else if (option == "--public-web-base") {

@@ -8,7 +8,8 @@ namespace tolvar::server {
 struct ServerOptions {
     std::string dataDir;
     std::string database;  // "sqlite:PATH" or "postgresql://..."; empty: the setting, else DIR/tolvar.db
-    int apiPort = 8443;    // 0 picks a free port; the chosen one is printed on the ready line
+    std::string listenAddress = "127.0.0.1";
+    int apiPort = 8443;  // 0 picks a free port; the chosen one is printed on the ready line
     int webPort = 8080;
     std::string certFile;
     std::string keyFile;

@@ -154,9 +154,10 @@ int run(const ServerOptions& options) {
     if (!api.useCertificate(options.certFile, options.keyFile))
         throw std::runtime_error("cannot use certificate " + options.certFile);
     HttpServer web(HttpLimits{}, threads);
-    const int apiPort = api.bind("127.0.0.1", options.apiPort);
-    const int webPort = web.bind("127.0.0.1", options.webPort);
-    if (apiPort <= 0 || webPort <= 0) throw std::runtime_error("cannot listen on the requested ports");
+    const int apiPort = api.bind(options.listenAddress, options.apiPort);
+    const int webPort = web.bind(options.listenAddress, options.webPort);
+    if (apiPort <= 0 || webPort <= 0)
+        throw std::runtime_error("cannot listen on " + options.listenAddress + " at the requested ports");
 
     ServerConfig config;
     config.dataDir = options.dataDir;
@@ -171,10 +172,10 @@ int run(const ServerOptions& options) {
     config.connectionLimit = remote ? config.passwordThreads + config.storeThreads
                                     : 2 * threads + config.passwordThreads + config.storeThreads;
     config.signingKey = signingKey;
-    config.publicApiBase = options.publicApiBase.empty() ? "https://127.0.0.1:" + std::to_string(apiPort)
-                                                         : options.publicApiBase;
-    config.publicWebBase = options.publicWebBase.empty() ? "http://127.0.0.1:" + std::to_string(webPort)
-                                                         : options.publicWebBase;
+    const std::string apiAddress = "https://" + options.listenAddress + ":" + std::to_string(apiPort);
+    const std::string webAddress = "http://" + options.listenAddress + ":" + std::to_string(webPort);
+    config.publicApiBase = options.publicApiBase.empty() ? apiAddress : options.publicApiBase;
+    config.publicWebBase = options.publicWebBase.empty() ? webAddress : options.publicWebBase;
     config.latestVersion = options.latestVersion;
     config.exposeCodes = options.exposeCodes;
     config.instance =
@@ -201,9 +202,9 @@ int run(const ServerOptions& options) {
     }
     api.start(apiRoutes(context, router));
     web.start(webRoutes(context, *site, std::move(package)));
-    context.log().line("tolvar-server ready api=" + context.config().publicApiBase +
-                       " web=" + context.config().publicWebBase + " database=" + database.display() +
-                       " threads=" + std::to_string(threads) + (options.exposeCodes ? " test-hooks=on" : ""));
+    context.log().line("tolvar-server ready api=" + apiAddress + " web=" + webAddress +
+                       " database=" + database.display() + " threads=" + std::to_string(threads) +
+                       (options.exposeCodes ? " test-hooks=on" : ""));
     int received = 0;
     sigwait(&stopSignals, &received);
     if (options.drainSeconds > 0) drain(context, {&api, &web}, stopSignals, options.drainSeconds);

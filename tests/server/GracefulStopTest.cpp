@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "ServerProcess.h"
 #include "TestAccounts.h"
+#include "WireSigning.h"
 
 namespace tolvar::testing {
 namespace {
@@ -92,6 +95,45 @@ TEST(GracefulStopTest, EveryAnsweredPurchaseIsInTheLedgerAfterAStop) {
     }
     server.reset();
     fs::remove_all(folder);
+}
+
+// A stop with a drain, as behind a balancer: for the drain's time both listeners' /healthz say 503
+// while requests are still answered, each closing its connection; then the service ends by itself.
+TEST(GracefulStopTest, ADrainLeavesTheBalancersPoolWhileStillServing) {
+    ServerProcess::Options options;
+    options.extraArgs = {"--drain-seconds", "2"};
+    auto server = ServerProcess::start(options);
+    ServiceClient client(*server);
+    httplib::Client web(server->webBase());
+    ASSERT_EQ(client.getRaw("/healthz").httpStatus, 200);
+
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(server->pid(), SIGTERM), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto apiHealth = client.getRaw("/healthz");
+    EXPECT_EQ(apiHealth.httpStatus, 503);
+    EXPECT_EQ(apiHealth.raw, "draining\n");
+    const auto webHealth = web.Get("/healthz");
+    ASSERT_TRUE(webHealth);
+    EXPECT_EQ(webHealth->status, 503);
+    const auto served =
+        client.http().Get(wire::requestTarget({{"baseUrl", "/checkVersion.bl"}, {"platform", "2"}}, "81",
+                                              wire::timestamp(std::time(nullptr)), server->signingKey())
+                              .c_str());
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(served->get_header_value("Connection"), "close");
+    const auto page = web.Get("/agreement/regist.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+
+    while (server->log().find("tolvar-server stopped") == std::string::npos &&
+           std::chrono::steady_clock::now() - asked < std::chrono::seconds(15))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto took = std::chrono::steady_clock::now() - asked;
+    EXPECT_GE(took, std::chrono::milliseconds(1900));
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_NE(server->log().find("tolvar-server draining for 2 s"), std::string::npos) << server->log();
 }
 
 }  // namespace

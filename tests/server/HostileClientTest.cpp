@@ -1,14 +1,13 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <thread>
 #include <vector>
 
 #include "HostileConnections.h"
 #include "ServerFixture.h"
+#include "TestLedger.h"
 #include "WireSigning.h"
 #include "net/CheckText.h"
 
@@ -201,34 +200,6 @@ TEST_F(HostileClientTest, TwoHundredUsersBindAtOnce) {
     }
 }
 
-// The provider's notification of a paid order, signed with the service's provider key as the
-// provider signs: the non-empty fields but the signature, by name, then the key.
-std::string genuineNotice(const ServerProcess& server, const rapidjson::Value& order) {
-    std::ifstream keyFile(server.dataDir() + "/provider.key");
-    std::string key;
-    keyFile >> key;
-    std::map<std::string, std::string> fields = {
-        {"oid_partner", order["oid_partner"].GetString()},
-        {"dt_order", order["dt_order"].GetString()},
-        {"no_order", order["no_order"].GetString()},
-        {"oid_paybill", std::string("P") + order["no_order"].GetString()},
-        {"money_order", order["money_order"].GetString()},
-        {"result_pay", "SUCCESS"},
-        {"settle_date", std::string(order["dt_order"].GetString()).substr(0, 8)},
-        {"info_order", order["info_order"].GetString()},
-        {"pay_type", "D"},
-        {"sign_type", "MD5"}};
-    std::string signedText;
-    for (const auto& [name, value] : fields)
-        signedText += (signedText.empty() ? "" : "&") + name + "=" + value;
-    fields["sign"] = wire::md5Hex(signedText + "&key=" + key);
-    rapidjson::Document notice(rapidjson::kObjectType);
-    for (const auto& [name, value] : fields)
-        notice.AddMember(rapidjson::Value(name.c_str(), notice.GetAllocator()),
-                         rapidjson::Value(value.c_str(), notice.GetAllocator()), notice.GetAllocator());
-    return writeCheckText(notice);
-}
-
 // Every notification of a paid order sent four times at once, for eight orders: each order is
 // credited once, and the balance is what the movements add up to.
 TEST_F(HostileClientTest, RepeatedPaymentNotificationsSentAtOnceCreditEachOrderOnce) {
@@ -243,7 +214,8 @@ TEST_F(HostileClientTest, RepeatedPaymentNotificationsSentAtOnceCreditEachOrderO
         params["bankCode"] = "01020000";
         const auto answer = client().get(params);
         ASSERT_TRUE(answer.body.IsObject() && answer.body.HasMember("llPayPaymentInfo")) << answer.raw;
-        notices.push_back(genuineNotice(server(), answer.body["llPayPaymentInfo"]));
+        notices.push_back(
+            genuineNotice(server().dataDir() + "/provider.key", answer.body["llPayPaymentInfo"]));
     }
     std::atomic<int> accepted{0};
     inParallel(32, 32, [&](int i) {

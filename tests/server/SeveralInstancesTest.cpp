@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -13,19 +12,11 @@
 #include "ServerProcess.h"
 #include "TestAccounts.h"
 #include "TestDatabase.h"
+#include "TestLedger.h"
 #include "WireSigning.h"
 
 namespace tolvar::testing {
 namespace {
-
-// "+1000.00", "-499.00", "0.00" in cents.
-long long centsOf(const std::string& amount) {
-    const std::size_t dot = amount.find('.');
-    if (dot == std::string::npos || amount.size() != dot + 3) throw std::runtime_error("amount " + amount);
-    const long long whole = std::llabs(std::stoll(amount.substr(0, dot)));
-    const long long cents = whole * 100 + std::stoll(amount.substr(dot + 1));
-    return amount[0] == '-' ? -cents : cents;
-}
 
 // Two instances sharing one database, one data folder (so one code key and one provider key) and
 // one signing key. Each has its own certificate; each client trusts the one it talks to.
@@ -91,21 +82,6 @@ class SeveralInstancesTest : public ::testing::Test {
 
     static std::string balance(ServiceClient& client, const TestUser& user) {
         return client.get(sessionParams(user, "/user/userAccountAvlAmt.bl")).text("avlAmt");
-    }
-
-    // The balance list, page by page: what the movements add up to.
-    static long long sumOfMovements(ServiceClient& client, const TestUser& user) {
-        long long sum = 0;
-        for (int page = 1;; ++page) {
-            auto params = sessionParams(user, "/user/accountTradeList.bl");
-            params["pageNo"] = std::to_string(page);
-            params["pageSize"] = "50";
-            const auto answer = client.get(params);
-            if (!answer.body.IsArray()) throw std::runtime_error("movements: " + answer.raw);
-            for (const auto& row : answer.body.GetArray())
-                sum += centsOf(row["tradeAmt"].GetString());
-            if (answer.body.Size() < 50) return sum;
-        }
     }
 
     static ParamMap purchase(const TestUser& user, const std::string& pid) {

@@ -1,0 +1,152 @@
+#include "ClusterControl.h"
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tolvar::testing {
+namespace {
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Gone, or a zombie no one has reaped yet: either way it serves nothing.
+bool processGone(pid_t pid) {
+    if (::kill(pid, 0) != 0) return true;
+    const std::string stat = readWhole("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+void waitUntilGone(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!processGone(pid)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("instance " + std::to_string(pid) + " did not end");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// HAProxy's "show stat" over its admin socket: CSV, one line per proxy and server.
+std::string haproxyStats(const std::string& socketPath) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return "";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string command = "show stat\n";
+        if (::write(fd, command.data(), command.size()) == static_cast<ssize_t>(command.size())) {
+            char buffer[65536];
+            for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+                answer.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+}  // namespace
+
+bool ClusterControl::available() {
+    return !variable("TOLVAR_CLUSTER_DIR").empty();
+}
+
+ClusterControl::ClusterControl()
+    : dir_(variable("TOLVAR_CLUSTER_DIR")),
+      apiBase_(variable("TOLVAR_API_BASE")),
+      webBase_(variable("TOLVAR_WEB_BASE")),
+      caFile_(variable("TOLVAR_CA_FILE")),
+      signingKey_(variable("TOLVAR_SIGNING_KEY")) {
+    if (dir_.empty()) throw std::runtime_error("not under tools/with-cluster");
+    while (std::filesystem::exists(dir_ + "/instance-" + std::to_string(instances_ + 1)))
+        ++instances_;
+}
+
+std::string ClusterControl::instanceApiBase(int k) const {
+    std::string port = readWhole(dir_ + "/instance-" + std::to_string(k) + "/api-port");
+    while (!port.empty() && std::isspace(static_cast<unsigned char>(port.back())))
+        port.pop_back();
+    return "https://127.0.0.1:" + port;
+}
+
+std::string ClusterControl::providerKeyFile() const {
+    return dir_ + "/instance-1/data/provider.key";
+}
+
+pid_t ClusterControl::pid(int k) const {
+    return static_cast<pid_t>(std::stol(readWhole(dir_ + "/instance-" + std::to_string(k) + "/pid")));
+}
+
+void ClusterControl::kill(int k) const {
+    const pid_t process = pid(k);
+    ::kill(process, SIGKILL);
+    waitUntilGone(process);
+}
+
+std::chrono::milliseconds ClusterControl::terminate(int k) const {
+    const pid_t process = pid(k);
+    const auto start = std::chrono::steady_clock::now();
+    ::kill(process, SIGTERM);
+    waitUntilGone(process);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+void ClusterControl::start(int k, const std::vector<std::string>& extraArgs) const {
+    std::string command = shellQuoted(dir_ + "/instance-" + std::to_string(k) + "/start");
+    for (const auto& arg : extraArgs)
+        command += " " + shellQuoted(arg);
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("instance " + std::to_string(k) + " did not start again");
+}
+
+bool ClusterControl::waitForPoolState(int k, bool up, std::chrono::milliseconds limit) const {
+    const std::string names[] = {"api" + std::to_string(k), "web" + std::to_string(k)};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int matching = 0;
+        std::istringstream lines(haproxyStats(dir_ + "/haproxy.sock"));
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> fields;
+            std::istringstream row(line);
+            for (std::string field; std::getline(row, field, ',');)
+                fields.push_back(field);
+            if (fields.size() < 18 || (fields[1] != names[0] && fields[1] != names[1])) continue;
+            if ((fields[17].rfind("UP", 0) == 0) == up) ++matching;
+        }
+        if (matching == 2) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string ClusterControl::log(int k) const {
+    return readWhole(dir_ + "/instance-" + std::to_string(k) + "/log");
+}
+
+}  // namespace tolvar::testing

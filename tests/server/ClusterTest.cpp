@@ -1,0 +1,326 @@
+// The service as operated: several instances behind HAProxy (tools/with-cluster), under load from
+// signed clients while instances die, restart or are replaced one at a time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ClusterControl.h"
+#include "ServerProcess.h"
+#include "TestAccounts.h"
+#include "TestLedger.h"
+
+namespace tolvar::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr long long kTopUpCents = 200000;
+constexpr long long kPurchaseCents = 100000;
+constexpr long long kWithdrawalCents = 10000;
+constexpr long long kWithdrawalFeeCents = 100;
+
+// What one client asked for and what it was told.
+struct Tally {
+    int topUps = 0;  // acknowledged (a notice is sent again until it is)
+    int purchases = 0, withdrawals = 0;
+    int unknownPurchases = 0, unknownWithdrawals = 0;  // cut off: may or may not have been made
+    int requests = 0;
+};
+
+struct Failure {
+    std::string what;
+    Clock::time_point sent, ended;
+    int httpStatus;
+};
+
+class ClusterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!ClusterControl::available())
+            GTEST_SKIP() << "needs a cluster: run under tools/with-cluster (ctest does, as Cluster.*)";
+        cluster_ = std::make_unique<ClusterControl>();
+    }
+
+    ServiceClient front() const {
+        ServiceClient client(cluster_->apiBase(), cluster_->caFile(), cluster_->signingKey());
+        // One connection per request, so that only a request under way can be cut off by a dying
+        // instance.
+        client.http().set_keep_alive(false);
+        return client;
+    }
+
+    static std::string freshMobile() {
+        static std::atomic<long long> next{13500000000LL +
+                                           (static_cast<long long>(::getpid()) % 1000) * 10000};
+        return std::to_string(next++);
+    }
+
+    // Registered on instance 1 directly: the SMS code hook knows only its own instance's codes.
+    TestUser investor(int serial) const {
+        ServiceClient direct(cluster_->instanceApiBase(1), cluster_->caFile(), cluster_->signingKey());
+        TestUser user = registerUser(direct, freshMobile());
+        bindIdentity(direct, user, "集群", idCardNumber("19800101", serial));
+        setTradePassword(direct, user, "147147");
+        user.cardNo = bankCardNumber("622202", serial);
+        return user;
+    }
+
+    // One step of the money a client moves; false when the request was cut off (recorded).
+    bool request(ServiceClient& client, const std::string& what, const ParamMap& params,
+                 ServiceClient::Answer& answer, std::vector<Failure>& failures, Tally& tally) {
+        const auto sent = Clock::now();
+        answer = client.get(params);
+        ++tally.requests;
+        if (answer.httpStatus == 200 && answer.checkValueMatches) return true;
+        failures.push_back({what, sent, Clock::now(), answer.httpStatus});
+        return false;
+    }
+
+    // A top-up paid through the provider's signed notice, sent again until acknowledged, as the
+    // provider does.
+    void topUp(ServiceClient& client, const TestUser& user, std::vector<Failure>& failures, Tally& tally) {
+        auto params = sessionParams(user, "/money/recharge.bl");
+        params["cardNo"] = user.cardNo;
+        params["rechargeAmt"] = std::to_string(kTopUpCents / 100);
+        params["bankCode"] = "01020000";
+        ServiceClient::Answer order;
+        if (!request(client, "recharge", params, order, failures, tally)) return;
+        ASSERT_TRUE(order.body.IsObject() && order.body.HasMember("llPayPaymentInfo")) << order.raw;
+        const std::string notice = genuineNotice(cluster_->providerKeyFile(), order.body["llPayPaymentInfo"]);
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_LT(attempt, 50) << "the notice is never acknowledged";
+            httplib::Client api(cluster_->apiBase());
+            api.set_ca_cert_path(cluster_->caFile().c_str());
+            api.enable_server_certificate_verification(true);
+            const auto sent = Clock::now();
+            const auto answer = api.Post("/payNotice.bl", notice, "application/json");
+            ++tally.requests;
+            if (answer && answer->status == 200 && answer->body.find("0000") != std::string::npos) break;
+            failures.push_back({"payment notice", sent, Clock::now(), answer ? answer->status : 0});
+            std::this_thread::sleep_for(50ms);
+        }
+        ++tally.topUps;
+    }
+
+    // A trade password check, then the operation it pays for.
+    void checkedOperation(ServiceClient& client, const TestUser& user, const ParamMap& operation, int& made,
+                          int& unknown, std::vector<Failure>& failures, Tally& tally) {
+        auto check = sessionParams(user, "/user/check_trade_pw.bl");
+        check["tradePw"] = user.tradePassword;
+        ServiceClient::Answer answer;
+        if (!request(client, "check_trade_pw", check, answer, failures, tally)) return;
+        ASSERT_EQ(answer.text("statusCode"), "pw_success") << answer.raw;
+        if (!request(client, operation.at("baseUrl"), operation, answer, failures, tally)) {
+            ++unknown;
+            return;
+        }
+        ASSERT_EQ(answer.text("errorMsg"), "") << answer.raw;
+        ++made;
+    }
+
+    void moveMoney(ServiceClient& client, const TestUser& user, int round, std::vector<Failure>& failures,
+                   Tally& tally) {
+        switch (round % 4) {
+            case 0:
+                topUp(client, user, failures, tally);
+                break;
+            case 1: {
+                auto buy = sessionParams(user, "/dyh/invest.bl");
+                buy["pid"] = "P090";
+                buy["originAmt"] = std::to_string(kPurchaseCents / 100);
+                buy["useRed"] = "N";
+                checkedOperation(client, user, buy, tally.purchases, tally.unknownPurchases, failures, tally);
+                break;
+            }
+            case 2: {
+                auto withdraw = sessionParams(user, "/money/withdrawals.bl");
+                withdraw["cardNo"] = user.cardNo;
+                withdraw["openBankNm"] = "深圳南山支行";
+                withdraw["moneyOrder"] = std::to_string(kWithdrawalCents / 100);
+                withdraw["tradePw"] = "";
+                withdraw["cityCode"] = "440300";
+                checkedOperation(client, user, withdraw, tally.withdrawals, tally.unknownWithdrawals,
+                                 failures, tally);
+                break;
+            }
+            default: {
+                ServiceClient::Answer answer;
+                request(client, "accountInfo", sessionParams(user, "/user/accountInfo.bl"), answer, failures,
+                        tally);
+            }
+        }
+    }
+
+    // Enough for the purchases before the load's top-ups come in.
+    void fund(const std::vector<TestUser>& users, std::vector<Tally>& tallies) {
+        ServiceClient client = front();
+        std::vector<Failure> failures;
+        for (std::size_t u = 0; u < users.size(); ++u)
+            topUp(client, users[u], failures, tallies[u]);
+        ASSERT_TRUE(failures.empty());
+    }
+
+    static int countOf(ServiceClient& client, const TestUser& user, const char* kind) {
+        int count = 0;
+        for (int page = 1;; ++page) {
+            auto params = sessionParams(user, "/user/accountTradeList.bl");
+            params["pageNo"] = std::to_string(page);
+            params["pageSize"] = "50";
+            params["operType"] = kind;
+            const auto answer = client.get(params);
+            if (!answer.body.IsArray()) throw std::runtime_error("movements: " + answer.raw);
+            count += static_cast<int>(answer.body.Size());
+            if (answer.body.Size() < 50) return count;
+        }
+    }
+
+    // Every acknowledged operation booked once, those cut off at most once, and the balance exactly
+    // what the booked movements make it.
+    static void expectLedgerExact(ServiceClient& client, const TestUser& user, const Tally& tally) {
+        SCOPED_TRACE(user.mobileNo);
+        const int topUps = countOf(client, user, "C");
+        const int purchases = countOf(client, user, "B");
+        const int withdrawals = countOf(client, user, "T");
+        EXPECT_EQ(topUps, tally.topUps);
+        EXPECT_GE(purchases, tally.purchases);
+        EXPECT_LE(purchases, tally.purchases + tally.unknownPurchases);
+        EXPECT_GE(withdrawals, tally.withdrawals);
+        EXPECT_LE(withdrawals, tally.withdrawals + tally.unknownWithdrawals);
+        EXPECT_EQ(countOf(client, user, "F"), withdrawals);
+        const long long expected = topUps * kTopUpCents - purchases * kPurchaseCents -
+                                   withdrawals * (kWithdrawalCents + kWithdrawalFeeCents);
+        const long long balance =
+            centsOf(client.get(sessionParams(user, "/user/userAccountAvlAmt.bl")).text("avlAmt"));
+        EXPECT_EQ(balance, expected);
+        EXPECT_GE(balance, 0);
+        EXPECT_EQ(sumOfMovements(client, user), expected);
+    }
+
+    std::unique_ptr<ClusterControl> cluster_;
+};
+
+// Clients move money through HAProxy while instance 1 is killed and started again. A client's
+// failures are the requests under way on the dead instance when it died; every later request
+// succeeds, and the ledger is exact.
+TEST_F(ClusterTest, FailoverKillingAnInstanceLosesNoAcknowledgedMoney) {
+    constexpr int kClients = 8;
+    constexpr int kRoundsBefore = 24, kRoundsAfter = 12;
+    std::vector<TestUser> users;
+    for (int c = 0; c < kClients; ++c)
+        users.push_back(investor(700 + c));
+
+    std::vector<Tally> tallies(kClients);
+    std::vector<std::vector<Failure>> failures(kClients), laterFailures(kClients);
+    fund(users, tallies);
+    std::atomic<int> rounds{0};
+    std::atomic<bool> restarted{false};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            ServiceClient client = front();
+            for (int round = 0; round < kRoundsBefore; ++round) {
+                moveMoney(client, users[c], round, failures[c], tallies[c]);
+                ++rounds;
+                rounds.notify_all();
+            }
+            while (!restarted)
+                std::this_thread::sleep_for(10ms);
+            for (int round = kRoundsBefore; round < kRoundsBefore + kRoundsAfter; ++round)
+                moveMoney(client, users[c], round, laterFailures[c], tallies[c]);
+        });
+    }
+    for (int seen = rounds.load(); seen < kClients * kRoundsBefore / 3; seen = rounds.load())
+        rounds.wait(seen);
+    const auto killedAt = Clock::now();
+    cluster_->kill(1);
+    const auto goneAt = Clock::now();
+    ASSERT_TRUE(cluster_->waitForPoolState(1, false, 10s)) << "HAProxy never took the dead instance out";
+    cluster_->start(1);
+    ASSERT_TRUE(cluster_->waitForPoolState(1, true, 10s)) << "the restarted instance never rejoined";
+    // Requests sent while it rejoins count among the later ones.
+    restarted = true;
+    for (auto& client : clients)
+        client.join();
+
+    int cutOff = 0, requests = 0;
+    for (int c = 0; c < kClients; ++c) {
+        requests += tallies[c].requests;
+        for (const auto& failure : failures[c]) {
+            ++cutOff;
+            EXPECT_EQ(failure.httpStatus, 0) << failure.what << ": a failure other than a cut connection";
+            EXPECT_LE(failure.sent, goneAt) << failure.what << " was sent after the instance was gone";
+            EXPECT_GE(failure.ended, killedAt) << failure.what << " failed before the kill";
+        }
+        for (const auto& failure : laterFailures[c])
+            ADD_FAILURE() << failure.what << " failed after the instance rejoined (HTTP "
+                          << failure.httpStatus << ")";
+    }
+    EXPECT_LE(cutOff, kClients) << "each client has at most one request under way";
+    std::printf("failover: %d requests, %d cut off by the killed instance\n", requests, cutOff);
+    ServiceClient client = front();
+    for (int c = 0; c < kClients; ++c)
+        expectLedgerExact(client, users[c], tallies[c]);
+}
+
+// Each instance in turn drains (SIGTERM), stops, starts again and rejoins, while clients keep
+// moving money: not one request fails.
+TEST_F(ClusterTest, RollingRestartFailsNoRequest) {
+    ASSERT_GE(cluster_->instances(), 2) << "a rolling restart needs two instances";
+    constexpr int kClients = 6;
+    std::vector<TestUser> users;
+    for (int c = 0; c < kClients; ++c)
+        users.push_back(investor(800 + c));
+
+    std::vector<Tally> tallies(kClients);
+    std::vector<std::vector<Failure>> failures(kClients);
+    fund(users, tallies);
+    std::atomic<bool> done{false};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            ServiceClient client = front();
+            for (int round = 0; !done || round % 4 != 0; ++round)
+                moveMoney(client, users[c], round, failures[c], tallies[c]);
+        });
+    }
+    std::vector<std::chrono::milliseconds> drains;
+    for (int k = 1; k <= cluster_->instances(); ++k) {
+        std::this_thread::sleep_for(500ms);
+        drains.push_back(cluster_->terminate(k));
+        EXPECT_NE(cluster_->log(k).find("tolvar-server stopped"), std::string::npos) << "instance " << k;
+        cluster_->start(k);
+        ASSERT_TRUE(cluster_->waitForPoolState(k, true, 10s)) << "instance " << k << " never rejoined";
+    }
+    std::this_thread::sleep_for(500ms);
+    done = true;
+    for (auto& client : clients)
+        client.join();
+
+    int requests = 0, failed = 0;
+    for (int c = 0; c < kClients; ++c) {
+        requests += tallies[c].requests;
+        for (const auto& failure : failures[c]) {
+            ++failed;
+            ADD_FAILURE() << failure.what << " failed during the rolling restart (HTTP " << failure.httpStatus
+                          << ")";
+        }
+    }
+    for (std::size_t k = 0; k < drains.size(); ++k)
+        std::printf("rolling restart: instance %zu took %lld ms from SIGTERM to its end\n", k + 1,
+                    static_cast<long long>(drains[k].count()));
+    std::printf("rolling restart: %d requests served, %d failed\n", requests, failed);
+    ServiceClient client = front();
+    for (int c = 0; c < kClients; ++c)
+        expectLedgerExact(client, users[c], tallies[c]);
+}
+
+}  // namespace
+}  // namespace tolvar::testing

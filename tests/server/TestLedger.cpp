@@ -1,0 +1,62 @@
+#include "TestLedger.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include "WireSigning.h"
+#include "net/CheckText.h"
+
+namespace tolvar::testing {
+
+long long centsOf(const std::string& amount) {
+    const std::size_t dot = amount.find('.');
+    if (dot == std::string::npos || amount.size() != dot + 3) throw std::runtime_error("amount " + amount);
+    const long long whole = std::llabs(std::stoll(amount.substr(0, dot)));
+    const long long cents = whole * 100 + std::stoll(amount.substr(dot + 1));
+    return amount[0] == '-' ? -cents : cents;
+}
+
+long long sumOfMovements(ServiceClient& client, const TestUser& user) {
+    long long sum = 0;
+    for (int page = 1;; ++page) {
+        auto params = sessionParams(user, "/user/accountTradeList.bl");
+        params["pageNo"] = std::to_string(page);
+        params["pageSize"] = "50";
+        const auto answer = client.get(params);
+        if (!answer.body.IsArray()) throw std::runtime_error("movements: " + answer.raw);
+        for (const auto& row : answer.body.GetArray())
+            sum += centsOf(row["tradeAmt"].GetString());
+        if (answer.body.Size() < 50) return sum;
+    }
+}
+
+std::string genuineNotice(const std::string& providerKeyFile, const rapidjson::Value& order) {
+    std::ifstream keyFile(providerKeyFile);
+    std::string key;
+    keyFile >> key;
+    if (key.empty()) throw std::runtime_error("no provider key in " + providerKeyFile);
+    std::map<std::string, std::string> fields = {
+        {"oid_partner", order["oid_partner"].GetString()},
+        {"dt_order", order["dt_order"].GetString()},
+        {"no_order", order["no_order"].GetString()},
+        {"oid_paybill", std::string("P") + order["no_order"].GetString()},
+        {"money_order", order["money_order"].GetString()},
+        {"result_pay", "SUCCESS"},
+        {"settle_date", std::string(order["dt_order"].GetString()).substr(0, 8)},
+        {"info_order", order["info_order"].GetString()},
+        {"pay_type", "D"},
+        {"sign_type", "MD5"}};
+    std::string signedText;
+    for (const auto& [name, value] : fields)
+        signedText += (signedText.empty() ? "" : "&") + name + "=" + value;
+    fields["sign"] = wire::md5Hex(signedText + "&key=" + key);
+    rapidjson::Document notice(rapidjson::kObjectType);
+    for (const auto& [name, value] : fields)
+        notice.AddMember(rapidjson::Value(name.c_str(), notice.GetAllocator()),
+                         rapidjson::Value(value.c_str(), notice.GetAllocator()), notice.GetAllocator());
+    return writeCheckText(notice);
+}
+
+}  // namespace tolvar::testing
