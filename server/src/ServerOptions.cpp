@@ -33,9 +33,9 @@ bool parsePid(const std::string& text, int& pid) {
 // The options followed by a value; a word that is none of them and no flag is a mistake.
 bool takesValue(const std::string& option) {
     static const std::set<std::string> kWithValue = {
-        "--data",        "--database", "--api-port", "--web-port",         "--cert",
-        "--key",         "--settings", "--web-root", "--exit-with-parent", "--latest-version",
-        "--app-package", "--instance", "--threads"};
+        "--data",     "--database", "--api-port",         "--web-port",        "--cert",         "--key",
+        "--settings", "--web-root", "--exit-with-parent", "--latest-version",  "--app-package",  "--instance",
+        "--threads",  "--listen",   "--public-api-base",  "--public-web-base", "--drain-seconds"};
     return kWithValue.count(option) != 0;
 }
 
