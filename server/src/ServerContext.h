@@ -22,6 +22,8 @@ struct ServerConfig {
     std::string publicWebBase;  // bank logos, contract pages, download page
     std::string latestVersion = "1.0.0";
     bool exposeCodes = false;
+    // A share code is accepted only this long after the account's registration (`share_code_window_minutes`).
+    std::int64_t shareCodeWindowSeconds = 30 * 60;
     DatabaseAddress database;
     std::size_t connectionLimit = 16;
     // Who answers, in the access log: several instances behind a load balancer write one log.

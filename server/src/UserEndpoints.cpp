@@ -270,6 +270,11 @@ Reply bindShareUserInvite(EndpointRequest& request) {
     if (ownerId == account.id) throw Refusal("不能使用自己的分享码");
     if (!findAccountById(request.db, account.id)->usedShareCode.empty())
         throw Refusal("您已领取过分享体验金");
+    // Only the number identifies the account here: an older account's number is no licence to
+    // collect share money on it.
+    const std::int64_t window = request.context.config().shareCodeWindowSeconds;
+    if (request.now > account.createdAt + window)
+        throw Refusal("分享码须在注册后" + std::to_string(window / 60) + "分钟内填写");
     request.db.prepare("UPDATE accounts SET used_share_code = ? WHERE id = ?")
         .bindAll(shareCode, account.id)
         .run();

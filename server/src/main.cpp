@@ -108,6 +108,17 @@ std::size_t threadsFrom(const ServerOptions& options, const tolvar::AppSettings&
     return threads;
 }
 
+// The share code is typed on the registration's last screen, so only a new account takes one.
+std::int64_t shareCodeWindowFrom(const tolvar::AppSettings& settings) {
+    const std::string text = settings.get("share_code_window_minutes");
+    if (text.empty()) return 30 * 60;
+    char* end = nullptr;
+    const long minutes = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || minutes < 1 || minutes > 7 * 24 * 60)
+        throw std::runtime_error("the share_code_window_minutes setting must be 1 to 10080");
+    return minutes * 60;
+}
+
 std::string hostName() {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
@@ -178,6 +189,7 @@ int run(const ServerOptions& options) {
     config.publicWebBase = options.publicWebBase.empty() ? webAddress : options.publicWebBase;
     config.latestVersion = options.latestVersion;
     config.exposeCodes = options.exposeCodes;
+    config.shareCodeWindowSeconds = shareCodeWindowFrom(settings);
     config.instance =
         options.instance.empty() ? hostName() + ":" + std::to_string(apiPort) : options.instance;
     config.openMetrics = options.openMetrics;

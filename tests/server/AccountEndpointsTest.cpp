@@ -388,6 +388,39 @@ TEST_F(AccountTest, ShareCodeGivesBothSides200Once) {
     }
 }
 
+ServiceClient::Answer shareCode(ServiceClient& client, const TestUser& who, const std::string& code) {
+    return client.get(
+        {{"baseUrl", "/user/bindShareUserInvite.bl"}, {"mobileNo", who.mobileNo}, {"inviteCode", code}});
+}
+
+// The code is typed on the registration's last screen; an older account's number is no licence to
+// collect share money on it.
+TEST_F(AccountTest, AShareCodeIsTakenOnlyInTheHalfHourAfterTheRegistration) {
+    const TestUser friendUser = registerUser(client(), freshMobile());
+    const TestUser punctual = registerUser(client(), freshMobile());
+    const TestUser late = registerUser(client(), freshMobile());
+    advanceBusinessClock(client(), 30 * 60 - 5);
+    EXPECT_EQ(shareCode(client(), punctual, friendUser.shareCode).code, 101);
+    advanceBusinessClock(client(), 6);
+    const auto refused = shareCode(client(), late, friendUser.shareCode);
+    EXPECT_EQ(refused.code, 102);
+    EXPECT_EQ(refused.text("errorMsg"), "分享码须在注册后30分钟内填写");
+    EXPECT_EQ(client().get(sessionParams(late, "/user/accountInfo.bl")).text("redAmt"), "500.00");
+    EXPECT_EQ(client().get(sessionParams(friendUser, "/user/accountInfo.bl")).text("redAmt"), "700.00");
+}
+
+TEST(ShareCodeWindowTest, IsASetting) {
+    ServerProcess::Options options;
+    options.extraSettings = "share_code_window_minutes = 1\n";
+    const auto server = ServerProcess::start(options);
+    ServiceClient client(*server);
+    const TestUser friendUser = registerUser(client, "13700000001");
+    const TestUser newcomer = registerUser(client, "13700000002");
+    advanceBusinessClock(client, 61);
+    EXPECT_EQ(shareCode(client, newcomer, friendUser.shareCode).text("errorMsg"),
+              "分享码须在注册后1分钟内填写");
+}
+
 TEST_F(AccountTest, ChangingTheBoundNumberNeedsBothNumbersVerified) {
     const TestUser user = registerUser(client(), freshMobile());
     const std::string newMobile = freshMobile();

@@ -65,7 +65,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
     server->caFile_ = certDir + "/ca.pem";
     server->signingKey_ = options.signingKey.empty() ? randomKey() : options.signingKey;
     const std::string settings = server->root_ + "/settings.conf";
-    std::ofstream(settings) << "signing_key = " << server->signingKey_ << "\n";
+    std::ofstream(settings) << "signing_key = " << server->signingKey_ << "\n" << options.extraSettings;
 
     std::vector<std::string> args;
     if (!options.cpuList.empty()) args = {"/usr/bin/taskset", "-c", options.cpuList};

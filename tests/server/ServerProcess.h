@@ -35,6 +35,7 @@ class ServerProcess {
         bool onSqlite = false;
         std::string signingKey;              // empty: a fresh random one
         std::vector<std::string> extraArgs;  // further options of the service, e.g. {"--instance", "a"}
+        std::string extraSettings;           // further lines of its settings file, e.g. "threads = 2\n"
     };
 
     // Throws std::runtime_error when the server does not come up within ten seconds.
