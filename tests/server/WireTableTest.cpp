@@ -21,9 +21,14 @@ class ServiceWireTest : public ::testing::Test {
         return request.url.substr(wire::table().apiBase.size());
     }
 
-    ServerContext context{
-        ServerConfig{"", wire::table().signingKey, "", "", "1.0.0", false, {}, 1, "", false}, "code-key",
-        "provider-key"};
+    static ServerConfig config() {
+        ServerConfig config;
+        config.signingKey = wire::table().signingKey;
+        config.connectionLimit = 1;
+        return config;
+    }
+
+    ServerContext context{config(), "code-key", "provider-key"};
 };
 
 TEST_F(ServiceWireTest, AcceptsEveryRequestOfTheTable) {
