@@ -36,7 +36,7 @@ class BenchAssets {
         std::filesystem::create_directories(root_ / "img");
         std::filesystem::create_directories(root_ / "font");
         std::error_code ignored;
-        std::filesystem::create_symlink("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+        std::filesystem::create_symlink("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
                                         root_ / "font" / "Microsoft YaHei.ttf", ignored);
         setAssetRoot(root_.string());
         for (int i = 0; i < 3; ++i)

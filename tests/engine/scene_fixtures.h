@@ -19,9 +19,10 @@
 
 namespace engine::testing {
 
-inline constexpr const char* kCjkFontSource = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// The packages tools/setup installs for the app's two fonts (the collection's first face will do here).
+inline constexpr const char* kCjkFontSource = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 inline constexpr const char* kLatinFontSource =
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
 
 // A fresh asset folder per test, with the two fonts under the names the app uses and pictures
 // the test draws itself; the shared caches start and end empty.

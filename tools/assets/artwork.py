@@ -44,9 +44,9 @@ def splash():
 
     font = require_font()
     title = Canvas(720, 320)
-    title.text(360, 120, "Tolvar", font, 150, WHITE)
+    title.text(360, 110, "Tolvar", font, 150, WHITE)
     title.rect(300, 222, 420, 226, with_alpha(WHITE, 160), 2)
-    title.text(360, 278, "稳健理财 · 安心之选", font, 44, with_alpha(WHITE, 230))
+    title.text(360, 278, "稳健理财·安心之选", font, 44, with_alpha(WHITE, 230))
 
     logo = Canvas(560, 220)
     label = "Tolvar"

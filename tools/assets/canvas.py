@@ -99,12 +99,12 @@ class Canvas:
         for x, y in inner:
             self.circle(x, y, width / 2, colour)
 
-    def text(self, x, y, content, font_path, size, colour, anchor="mm"):
-        font = ImageFont.truetype(font_path, round(self._s(size)))
+    def text(self, x, y, content, font, size, colour, anchor="mm"):
+        font = ImageFont.truetype(font.path, round(self._s(size)), index=font.index)
         self.draw.text((self._s(x), self._s(y)), content, font=font, fill=_rgba(colour), anchor=anchor)
 
-    def text_width(self, content, font_path, size):
-        font = ImageFont.truetype(font_path, round(self._s(size)))
+    def text_width(self, content, font, size):
+        font = ImageFont.truetype(font.path, round(self._s(size)), index=font.index)
         return font.getlength(content) / self.ss
 
     def paste(self, other, x, y):

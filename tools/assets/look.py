@@ -25,7 +25,17 @@ NIGHT_TOP = (48, 58, 82)
 NIGHT_BOTTOM = (22, 27, 41)
 CLEAR = (0, 0, 0, 0)
 
-CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+
+@dataclass(frozen=True)
+class Font:
+    """A face of a font file; a collection holds several, numbered from 0."""
+
+    path: str
+    index: int = 0
+
+
+# The face the app's labels use (tools/setup.d/fonts): Noto Sans CJK SC, the third of the collection.
+CJK_FONT = Font("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2)
 
 
 @dataclass(frozen=True)
@@ -42,6 +52,6 @@ def with_alpha(colour, alpha):
 
 
 def require_font():
-    if not os.path.isfile(CJK_FONT):
-        raise SystemExit(f"generate: font {CJK_FONT} missing; install fonts-wqy-microhei (tools/setup)")
+    if not os.path.isfile(CJK_FONT.path):
+        raise SystemExit(f"generate: font {CJK_FONT.path} missing; install fonts-noto-cjk (tools/setup)")
     return CJK_FONT
