@@ -118,6 +118,8 @@ class Database {
     virtual void unlockStartup() = 0;
     // Drops every table of the service (--reset).
     virtual void eraseAll() = 0;
+    // Other clients' connections to the same database, as other instances hold them (SQLite: none).
+    virtual std::int64_t otherConnections() = 0;
 
     // False once the connection is broken or left inside a transaction: it must not be reused.
     virtual bool reusable() const = 0;

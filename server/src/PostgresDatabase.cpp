@@ -223,6 +223,13 @@ void PostgresDatabase::lockStartup() {
     execScript("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
 }
 
+std::int64_t PostgresDatabase::otherConnections() {
+    auto others = prepare(
+        "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND usename = current_user "
+        "AND pid <> pg_backend_pid()");
+    return others.step() ? others.integer(0) : 0;
+}
+
 void PostgresDatabase::unlockStartup() {
     execScript("SELECT pg_advisory_unlock(" + std::to_string(kStartupLockKey) + ")");
 }

@@ -32,6 +32,7 @@ class PostgresDatabase final : public Database {
     void lockStartup() override;
     void unlockStartup() override;
     void eraseAll() override;
+    std::int64_t otherConnections() override;
     bool reusable() const override;
 
     // A migration script in PostgreSQL's words: 64-bit integers, generated ids as identity columns.

@@ -36,13 +36,15 @@ constexpr SeedBank kBanks[] = {
     {"03080000", "招商银行", 5, {"622588", "621483", nullptr}},
 };
 
-// Every start brings the places up to the committed file, so an older database gets new ones too.
+// Every start brings the places up to the committed file, so an older database gets new ones too; rows
+// already right are not written, so a start beside running instances conflicts with none of their reads.
 void seedPlaces(Database& db) {
     int seq = 0;
     for (const Province& province : parsePlaces(embeddedPlaces())) {
         db.prepare(
               "INSERT INTO provinces (code, name, seq) VALUES (?, ?, ?) "
-              "ON CONFLICT (code) DO UPDATE SET name = excluded.name, seq = excluded.seq")
+              "ON CONFLICT (code) DO UPDATE SET name = excluded.name, seq = excluded.seq "
+              "WHERE provinces.name <> excluded.name OR provinces.seq <> excluded.seq")
             .bindAll(province.place.code, province.place.name, ++seq)
             .run();
         int citySeq = 0;
@@ -50,7 +52,9 @@ void seedPlaces(Database& db) {
             db.prepare(
                   "INSERT INTO cities (code, province_code, name, seq) VALUES (?, ?, ?, ?) "
                   "ON CONFLICT (code) DO UPDATE SET province_code = excluded.province_code, "
-                  "name = excluded.name, seq = excluded.seq")
+                  "name = excluded.name, seq = excluded.seq WHERE cities.province_code <> "
+                  "excluded.province_code "
+                  "OR cities.name <> excluded.name OR cities.seq <> excluded.seq")
                 .bindAll(city.code, province.place.code, city.name, ++citySeq)
                 .run();
     }

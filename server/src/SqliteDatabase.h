@@ -32,6 +32,7 @@ class SqliteDatabase final : public Database {
     void lockStartup() override {}
     void unlockStartup() override {}
     void eraseAll() override;
+    std::int64_t otherConnections() override { return 0; }
     bool reusable() const override { return sqlite3_get_autocommit(handle_) != 0; }
 
     // What SQLite's quick check finds wrong with the file (its first finding), or "" when nothing.

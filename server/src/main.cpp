@@ -92,8 +92,9 @@ bool prepareDatabase(const DatabaseAddress& address, bool reset) {
     StartupLock lock(*db);
     if (reset) db->eraseAll();
     const bool fresh = reset || db->schemaVersion() == 0;
-    migrate(*db);
-    seedIfEmpty(*db);
+    // Running instances' transactions may conflict with these (PostgreSQL, serialisable).
+    retryOnConflict([&] { migrate(*db); });
+    retryOnConflict([&] { seedIfEmpty(*db); });
     return fresh;
 }
 

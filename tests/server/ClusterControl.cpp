@@ -117,12 +117,19 @@ std::chrono::milliseconds ClusterControl::terminate(int k) const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
-void ClusterControl::start(int k, const std::vector<std::string>& extraArgs) const {
+bool ClusterControl::tryStart(int k, const std::vector<std::string>& extraArgs,
+                              const std::string& binary) const {
     std::string command = shellQuoted(dir_ + "/instance-" + std::to_string(k) + "/start");
+    if (!binary.empty()) command = "TOLVAR_SERVER_BINARY=" + shellQuoted(binary) + " " + command;
     for (const auto& arg : extraArgs)
         command += " " + shellQuoted(arg);
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("instance " + std::to_string(k) + " did not start again");
+    return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
+
+void ClusterControl::start(int k, const std::vector<std::string>& extraArgs,
+                           const std::string& binary) const {
+    if (!tryStart(k, extraArgs, binary))
+        throw std::runtime_error("instance " + std::to_string(k) + " did not start again: " + log(k));
 }
 
 bool ClusterControl::waitForPoolState(int k, bool up, std::chrono::milliseconds limit) const {

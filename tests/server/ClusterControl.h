@@ -30,8 +30,12 @@ class ClusterControl {
     void kill(int k) const;
     // SIGTERM, and waits until the process is gone; returns how long it took.
     std::chrono::milliseconds terminate(int k) const;
-    // Starts it again on its ports (extra arguments go to the service) and waits until it is ready.
-    void start(int k, const std::vector<std::string>& extraArgs = {}) const;
+    // Starts it again on its ports (extra arguments go to the service; `binary`, when given, is
+    // another build, as an upgrade brings) and waits until it is ready; false when it ends instead.
+    bool tryStart(int k, const std::vector<std::string>& extraArgs = {},
+                  const std::string& binary = "") const;
+    // The same, throwing when it does not come up.
+    void start(int k, const std::vector<std::string>& extraArgs = {}, const std::string& binary = "") const;
     // Waits until HAProxy counts instance k's API and web servers as up (true) or down (false) in its
     // pool; false when that does not happen within `limit`.
     bool waitForPoolState(int k, bool up, std::chrono::milliseconds limit) const;

@@ -1,12 +1,14 @@
 // The service as operated: several instances behind HAProxy (tools/with-cluster), under load from
 // signed clients while instances die, restart or are replaced one at a time.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -204,6 +206,69 @@ class ClusterTest : public ::testing::Test {
         EXPECT_EQ(sumOfMovements(client, user), expected);
     }
 
+    // Clients moving money through the front until finished; then every request must have
+    // succeeded and every ledger be exact.
+    class SteadyLoad {
+      public:
+        SteadyLoad(ClusterTest& test, int firstSerial) : test_(test) {
+            for (int c = 0; c < kClients; ++c)
+                users_.push_back(test.investor(firstSerial + c));
+            test.fund(users_, tallies_);
+            for (int c = 0; c < kClients; ++c) {
+                clients_.emplace_back([this, c] {
+                    ServiceClient client = test_.front();
+                    for (int round = 0; !done_ || round % 4 != 0; ++round)
+                        test_.moveMoney(client, users_[c], round, failures_[c], tallies_[c]);
+                });
+            }
+        }
+        ~SteadyLoad() {
+            done_ = true;
+            for (auto& client : clients_)
+                if (client.joinable()) client.join();
+        }
+        // The requests served; a failed one fails the test, naming `during`.
+        int finish(const char* during) {
+            done_ = true;
+            for (auto& client : clients_)
+                client.join();
+            int requests = 0;
+            for (int c = 0; c < kClients; ++c) {
+                requests += tallies_[c].requests;
+                for (const auto& failure : failures_[c])
+                    ADD_FAILURE() << failure.what << " failed during " << during << " (HTTP "
+                                  << failure.httpStatus << ")";
+            }
+            ServiceClient client = test_.front();
+            for (int c = 0; c < kClients; ++c)
+                expectLedgerExact(client, users_[c], tallies_[c]);
+            return requests;
+        }
+
+      private:
+        static constexpr int kClients = 6;
+        ClusterTest& test_;
+        std::vector<TestUser> users_;
+        std::vector<Tally> tallies_ = std::vector<Tally>(kClients);
+        std::vector<std::vector<Failure>> failures_ = std::vector<std::vector<Failure>>(kClients);
+        std::atomic<bool> done_{false};
+        std::vector<std::thread> clients_;
+    };
+
+    // Whether the next version's migration has reached the cluster's database.
+    static bool hasUpgradeColumn() {
+        PGconn* connection = PQconnectdb(std::getenv("TOLVAR_POSTGRES_URL"));
+        PGresult* result =
+            PQexec(connection,
+                   "SELECT count(*) FROM information_schema.columns WHERE table_name = 'accounts' "
+                   "AND column_name = 'upgrade_note'");
+        const bool found =
+            PQresultStatus(result) == PGRES_TUPLES_OK && std::string(PQgetvalue(result, 0, 0)) == "1";
+        PQclear(result);
+        PQfinish(connection);
+        return found;
+    }
+
     std::unique_ptr<ClusterControl> cluster_;
 };
 
@@ -274,23 +339,7 @@ TEST_F(ClusterTest, FailoverKillingAnInstanceLosesNoAcknowledgedMoney) {
 // moving money: not one request fails.
 TEST_F(ClusterTest, RollingRestartFailsNoRequest) {
     ASSERT_GE(cluster_->instances(), 2) << "a rolling restart needs two instances";
-    constexpr int kClients = 6;
-    std::vector<TestUser> users;
-    for (int c = 0; c < kClients; ++c)
-        users.push_back(investor(800 + c));
-
-    std::vector<Tally> tallies(kClients);
-    std::vector<std::vector<Failure>> failures(kClients);
-    fund(users, tallies);
-    std::atomic<bool> done{false};
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-        clients.emplace_back([&, c] {
-            ServiceClient client = front();
-            for (int round = 0; !done || round % 4 != 0; ++round)
-                moveMoney(client, users[c], round, failures[c], tallies[c]);
-        });
-    }
+    SteadyLoad load(*this, 800);
     std::vector<std::chrono::milliseconds> drains;
     for (int k = 1; k <= cluster_->instances(); ++k) {
         std::this_thread::sleep_for(500ms);
@@ -300,26 +349,38 @@ TEST_F(ClusterTest, RollingRestartFailsNoRequest) {
         ASSERT_TRUE(cluster_->waitForPoolState(k, true, 10s)) << "instance " << k << " never rejoined";
     }
     std::this_thread::sleep_for(500ms);
-    done = true;
-    for (auto& client : clients)
-        client.join();
-
-    int requests = 0, failed = 0;
-    for (int c = 0; c < kClients; ++c) {
-        requests += tallies[c].requests;
-        for (const auto& failure : failures[c]) {
-            ++failed;
-            ADD_FAILURE() << failure.what << " failed during the rolling restart (HTTP " << failure.httpStatus
-                          << ")";
-        }
-    }
+    const int requests = load.finish("the rolling restart");
     for (std::size_t k = 0; k < drains.size(); ++k)
         std::printf("rolling restart: instance %zu took %lld ms from SIGTERM to its end\n", k + 1,
                     static_cast<long long>(drains[k].count()));
-    std::printf("rolling restart: %d requests served, %d failed\n", requests, failed);
-    ServiceClient client = front();
-    for (int c = 0; c < kClients; ++c)
-        expectLedgerExact(client, users[c], tallies[c]);
+    std::printf("rolling restart: %d requests served\n", requests);
+}
+
+// A new version whose migration is marked safe beside running instances replaces the old one
+// instance by instance under load, with no failed request; one whose migration is not marked so is
+// refused while an instance of the old version still runs.
+TEST_F(ClusterTest, SchemaUpgradeReplacesInstancesOneAtATime) {
+    ASSERT_GE(cluster_->instances(), 2) << "an upgrade across the cluster needs two instances";
+    SteadyLoad load(*this, 900);
+    std::this_thread::sleep_for(500ms);
+
+    cluster_->terminate(1);
+    EXPECT_FALSE(cluster_->tryStart(1, {}, TOLVAR_SERVER_NEXT_offline));
+    EXPECT_NE(cluster_->log(1).find("must run with every instance stopped"), std::string::npos)
+        << cluster_->log(1);
+    EXPECT_FALSE(hasUpgradeColumn()) << "the refused migration left a change behind";
+
+    cluster_->start(1, {}, TOLVAR_SERVER_NEXT_live);
+    ASSERT_TRUE(cluster_->waitForPoolState(1, true, 10s));
+    EXPECT_TRUE(hasUpgradeColumn());
+    // The old instance 2 works on the new schema; then it is replaced too.
+    std::this_thread::sleep_for(1s);
+    cluster_->terminate(2);
+    cluster_->start(2, {}, TOLVAR_SERVER_NEXT_live);
+    ASSERT_TRUE(cluster_->waitForPoolState(2, true, 10s));
+    std::this_thread::sleep_for(500ms);
+    const int requests = load.finish("the upgrade");
+    std::printf("schema upgrade: %d requests served while both instances were replaced\n", requests);
 }
 
 }  // namespace
