@@ -21,7 +21,8 @@ struct ServerConfig {
     std::string publicApiBase;  // used in addresses the service hands out (payment notification)
     std::string publicWebBase;  // bank logos, contract pages, download page
     std::string latestVersion = "1.0.0";
-    bool exposeCodes = false;
+    // A development start: the test hooks and the simulated payment provider exist.
+    bool development = false;
     // A share code is accepted only this long after the account's registration (`share_code_window_minutes`).
     std::int64_t shareCodeWindowSeconds = 30 * 60;
     DatabaseAddress database;

@@ -75,9 +75,10 @@ std::string usage() {
            "  --threads N             threads per listener and for password checks (default: the `threads`\n"
            "                          setting, else one per CPU the process may use)\n"
            "  --reset                 empty the database and delete the keys in DIR first\n"
-           "  --expose-codes          the loopback test hooks: /test/sms_code, /test/advance_clock,\n"
-           "                          /test/fix_clock\n"
-           "  --development           a developer's loopback run: the repository's signing key is allowed\n"
+           "  --development           a developer's or a test's loopback run, never for real money: the\n"
+           "                          test hooks (/test/sms_code, /test/advance_clock, /test/fix_clock),\n"
+           "                          the simulated payment provider (web POST /llpay/pay) and the\n"
+           "                          repository's signing key\n"
            "  --exit-with-parent PID  end when process PID ends\n"
            "  --help, -h              this text\n";
 }
@@ -97,10 +98,6 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
         }
         if (option == "--reset") {
             options.reset = true;
-            continue;
-        }
-        if (option == "--expose-codes") {
-            options.exposeCodes = true;
             continue;
         }
         if (option == "--development") {
@@ -177,6 +174,11 @@ std::optional<ServerOptions> parseOptions(int argc, char** argv, std::string& er
     }
     if (options.dataDir.empty()) {
         error = "--data DIR is required";
+        return std::nullopt;
+    }
+    // Its hooks and its provider would let anyone who reaches the listeners make codes and money.
+    if (options.development && options.listenAddress != "127.0.0.1") {
+        error = "--development runs on 127.0.0.1 only";
         return std::nullopt;
     }
     return options;

@@ -34,8 +34,8 @@ struct ServerOptions {
     // Threads of each listener and of the password pool; 0: one per CPU the process may use.
     std::size_t threads = 0;
     bool reset = false;
-    bool exposeCodes = false;
-    // A developer's run on loopback, the only one that may use the repository's public signing key.
+    // A developer's or a test's run on loopback: the test hooks, the simulated payment provider and
+    // the repository's public signing key.
     bool development = false;
     // The process whose end also ends the service (a test that started it); 0 for none.
     long parentPid = 0;

@@ -26,7 +26,7 @@ Reply sendCode(EndpointRequest& request, bool voice) {
             break;
         case CodeIssue::Issued:
             request.context.metrics().countSmsCodeIssued();
-            if (request.context.config().exposeCodes)
+            if (request.context.config().development)
                 request.context.outbox().deliver(mobileNo, busiType, code);
             request.context.log().line(std::string(voice ? "voice" : "sms") + " code sent to " +
                                        maskMobile(mobileNo) + " (" + busiType + ")");

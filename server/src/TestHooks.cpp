@@ -6,7 +6,7 @@ namespace tolvar::server {
 
 bool answerTestHook(const HttpRequest& request, HttpResponse& response, ServerContext& context,
                     std::string& status) {
-    if (!context.config().exposeCodes || request.remoteAddress != "127.0.0.1") return false;
+    if (!context.config().development || request.remoteAddress != "127.0.0.1") return false;
     if (request.path == "/test/sms_code") {
         const auto code = context.outbox().latest(request.param("mobileNo"), request.param("busiType"));
         status = code ? "test_code" : "test_no_code";

@@ -44,7 +44,8 @@ HttpRoutes webRoutes(ServerContext& context, const WebSite& site, AppPackage pac
     routes.post =
         observe(context, "web",
                 [&context](const HttpRequest& request, HttpResponse& response, RequestOutcome& observed) {
-                    if (request.path != "/llpay/pay") {
+                    // The simulated provider credits money without a payment: only in development.
+                    if (!context.config().development || request.path != "/llpay/pay") {
                         response.status = 404;
                         observed.status = "not_found";
                         return;

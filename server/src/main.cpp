@@ -47,8 +47,8 @@ std::string signingKeyFrom(const ServerOptions& options, const tolvar::AppSettin
     const std::string key = settings.get("signing_key");
     if (key.empty() && !settingsError.empty()) throw std::runtime_error(settingsError);
     if (!isSigningKey(key)) throw std::runtime_error("signing_key must be 30 letters and digits");
-    // The key committed with the app is public. The listeners are bound to loopback only, so a
-    // developer's run may use it when it says it is one.
+    // The key committed with the app is public. A development start listens on loopback only, so it
+    // may use it.
     const auto shipped = tolvar::AppSettings::load(options.shippedSettingsFile);
     if (shipped && key == shipped->written("signing_key") && !options.development)
         throw std::runtime_error(
@@ -189,7 +189,7 @@ int run(const ServerOptions& options) {
     config.publicApiBase = options.publicApiBase.empty() ? apiAddress : options.publicApiBase;
     config.publicWebBase = options.publicWebBase.empty() ? webAddress : options.publicWebBase;
     config.latestVersion = options.latestVersion;
-    config.exposeCodes = options.exposeCodes;
+    config.development = options.development;
     config.shareCodeWindowSeconds = shareCodeWindowFrom(settings);
     config.instance =
         options.instance.empty() ? hostName() + ":" + std::to_string(apiPort) : options.instance;
@@ -215,9 +215,13 @@ int run(const ServerOptions& options) {
     }
     api.start(apiRoutes(context, router));
     web.start(webRoutes(context, *site, std::move(package)));
+    if (options.development)
+        context.log().line(
+            "development start, never for real money: the test hooks and the simulated "
+            "payment provider are on");
     context.log().line("tolvar-server ready api=" + apiAddress + " web=" + webAddress +
                        " database=" + database.display() + " threads=" + std::to_string(threads) +
-                       (options.exposeCodes ? " test-hooks=on" : ""));
+                       (options.development ? " development=on" : ""));
     int received = 0;
     sigwait(&stopSignals, &received);
     if (options.drainSeconds > 0) drain(context, {&api, &web}, stopSignals, options.drainSeconds);

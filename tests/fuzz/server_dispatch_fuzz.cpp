@@ -45,7 +45,7 @@ struct Service {
         ServerConfig config;
         config.dataDir = folder.string();
         config.signingKey = kKey;
-        config.exposeCodes = true;
+        config.development = true;
         config.database = DatabaseAddress::sqliteFile((folder / "tolvar.db").string());
         config.connectionLimit = 1;
         context =

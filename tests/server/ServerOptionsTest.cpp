@@ -31,6 +31,8 @@ TEST(ServerOptionsTest, SaysWhatIsWrongWithTheCommandLine) {
         {{"--data"}, "missing value for --data"},
         {{"--data", "d", "--api-port", "x"}, "bad port x"},
         {{"--development"}, "--data DIR is required"},
+        {{"--data", "d", "--development", "--listen", "0.0.0.0"}, "--development runs on 127.0.0.1 only"},
+        {{"--data", "d", "--expose-codes"}, "unknown option --expose-codes"},
         {{"--data", "d", "--development", "--api-port", "0", "--threads", "4"}, "accepted"},
     };
     for (const auto& c : cases)

@@ -87,7 +87,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const Options& options) {
                                                  "--exit-with-parent",
                                                  std::to_string(::getpid())};
     args.insert(args.end(), serverArgs.begin(), serverArgs.end());
-    if (options.exposeCodes) args.push_back("--expose-codes");
+    if (options.development) args.push_back("--development");
     if (options.reset) args.push_back("--reset");
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
     std::string database = options.database;

@@ -24,7 +24,7 @@ class ServerProcess {
     struct Options {
         // TOLVAR_SERVER_BINARY from the environment, else the one this build made.
         std::string binary = builtServerBinary();
-        bool exposeCodes = true;
+        bool development = true;  // --development: the test hooks and the simulated payment provider
         std::string latestVersion = "1.2.0";
         std::string cpuList;  // e.g. "0-1": run the service on these CPUs only (through taskset)
         std::string dataDir;  // an existing data folder to reuse (kept afterwards); empty: a fresh one
@@ -110,7 +110,7 @@ class ServiceClient {
     std::mt19937 random_;
 };
 
-// The test hooks of a server started with exposeCodes.
+// The test hooks of a server started with development.
 std::string latestSmsCode(ServiceClient& client, const std::string& mobileNo, const std::string& busiType);
 void advanceBusinessClock(ServiceClient& client, long long seconds);
 // Stops the business clock at `instant` (epoch seconds), so day counts do not depend on when tests run.

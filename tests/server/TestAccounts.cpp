@@ -91,8 +91,7 @@ void checkTradePassword(ServiceClient& client, const TestUser& user) {
     expectStatus(client, params, "pw_success");
 }
 
-std::string topUp(ServiceClient& client, const ServerProcess& server, TestUser& user,
-                  const std::string& amount, const std::string& outcome) {
+rapidjson::Document orderTopUp(ServiceClient& client, TestUser& user, const std::string& amount) {
     if (user.cardNo.empty())
         user.cardNo = bankCardNumber("622202", static_cast<int>(std::stoll(user.mobileNo) % 100000));
     auto query = sessionParams(user, "/money/query_card.bl");
@@ -107,6 +106,12 @@ std::string topUp(ServiceClient& client, const ServerProcess& server, TestUser& 
         throw std::runtime_error("recharge refused: " + answer.raw);
     rapidjson::Document order;
     order.CopyFrom(answer.body["llPayPaymentInfo"], order.GetAllocator());
+    return order;
+}
+
+std::string topUp(ServiceClient& client, const ServerProcess& server, TestUser& user,
+                  const std::string& amount, const std::string& outcome) {
+    rapidjson::Document order = orderTopUp(client, user, amount);
     order.AddMember("outcome", rapidjson::Value(outcome.c_str(), order.GetAllocator()), order.GetAllocator());
     httplib::Client web(server.webBase());
     const auto paid = web.Post("/llpay/pay", writeCheckText(order), "application/json");

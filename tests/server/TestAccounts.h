@@ -30,8 +30,10 @@ void bindIdentity(ServiceClient& client, TestUser& user, const std::string& real
                   const std::string& idCardNo);
 void setTradePassword(ServiceClient& client, TestUser& user, const std::string& tradePassword);
 void checkTradePassword(ServiceClient& client, const TestUser& user);
-// Orders a top-up and pays it at the simulated provider with the given outcome; returns the
-// provider's seven result fields as a JSON object text.
+// Orders a top-up of the user's card (chosen on the first one); returns the signed order's fields.
+rapidjson::Document orderTopUp(ServiceClient& client, TestUser& user, const std::string& amount);
+// Orders a top-up and pays it at the simulated provider of a development start with the given
+// outcome; returns the provider's seven result fields as a JSON object text.
 std::string topUp(ServiceClient& client, const ServerProcess& server, TestUser& user,
                   const std::string& amount, const std::string& outcome = "success");
 
