@@ -7,6 +7,7 @@
 #include "core/app/ZKMain.h"
 #include "core/data/ZKDATA.h"
 #include "core/net/ZKEndpoints.h"
+#include "core/widgets/ZKMsgBox.h"
 #include "engine/app/Runner.h"
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Log.h"

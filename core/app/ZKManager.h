@@ -6,6 +6,7 @@
 
 #include "core/app/AppSettings.h"
 #include "core/net/RequestSigning.h"
+#include "engine/base/Retained.h"
 
 namespace engine {
 class HttpClient;
@@ -16,6 +17,8 @@ class HttpResponse;
 namespace tolvar {
 
 class ZKMain;
+class ZKMsgBox;
+struct AnswerVerdict;
 
 // The three authentication fields of a request URL.
 struct st_AuthData {
@@ -80,11 +83,15 @@ class ZKManager {
     // Signed requests travel only over TLS: with another service address nothing is sent.
     bool serviceAddressIsSafe() const;
     void dispatch(engine::HttpRequest* request, bool queued);
+    // The failure's message box; a void session's box signs the user out once closed.
+    void tellFailure(const AnswerVerdict& verdict, const engine::HttpRequest& request);
 
     ZKMain* main_ = nullptr;  // retained
     std::vector<PendingSlow> pendingSlow_;
     std::uint64_t nextPendingId_ = 1;
     AppSettings settings_;
+    // The open box of a void session, if any: further refusals of that session add no second one.
+    engine::Retained<ZKMsgBox> sessionBox_;
 };
 
 }  // namespace tolvar

@@ -11,6 +11,8 @@ namespace {
 constexpr const char* kMimaFileName = "MimaFile.xml";
 constexpr const char* kMimaOnKey = "mimaOn";
 constexpr const char* kMimaStrKey = "mimaStr";
+// A remembered figure the record does not hold.
+constexpr const char* kNoFigure = "0.00";
 
 engine::SettingsStore& store() {
     return engine::SettingsStore::shared();
@@ -116,8 +118,8 @@ void ZKDATA::loadUserInfo() {
     shareCode_ = s.getString("shareCode", "");
     hasTradePw_ = s.getString("hasTradePw", "N");
     transFlag_ = s.getBool("transFlag", false);
-    expValue_ = s.getString("expValue", "0.00");
-    avlAmt_ = s.getString("avlValue", "0.00");
+    expValue_ = s.getString("expValue", kNoFigure);
+    avlAmt_ = s.getString("avlValue", kNoFigure);
     serviceNum_ = s.getString("serviceNo", "");
     serviceNm_ = s.getString("serviceNm", "");
     partlyLoaded_ = false;
@@ -128,6 +130,10 @@ bool ZKDATA::doLogout() {
     clearIdentity();
     mimaOn_ = false;
     mimaStr_.clear();
+    // What this account last saw is no measure for the next one: its marks start as on a new device.
+    transFlag_ = false;
+    expValue_ = kNoFigure;
+    avlAmt_ = kNoFigure;
     partlyLoaded_ = false;
     return saveUserInfo() && gestureSaved;
 }

@@ -7,12 +7,14 @@
 
 #include <rapidjson/document.h>
 
+#include "core/app/ScreenCalls.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/net/AnswerCheck.h"
 #include "core/net/AnswerLog.h"
 #include "core/net/EventZKHttp.h"
 #include "core/net/RequestClock.h"
+#include "core/net/SessionEnd.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/widgets/ZKMsgBox.h"
 #include "engine/base/Log.h"
@@ -93,6 +95,7 @@ void ZKManager::sendHttpImmediate(const ParamMap& params) {
                                     [this](engine::HttpClient& client, engine::HttpResponse& response) {
                                         httpReceivedImm(&client, &response);
                                     });
+    noteRequestSession(*request, params);
     dispatch(request, false);
 }
 
@@ -110,6 +113,7 @@ void ZKManager::sendHttpSlow(const ParamMap& params) {
                                         httpReceivedSlow(&client, &response);
                                     });
     request->setUserData(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+    noteRequestSession(*request, params);
     pendingSlow_.push_back({id, params});
     dispatch(request, true);
 }
@@ -151,13 +155,23 @@ void ZKManager::httpReceivedImm(engine::HttpClient*, engine::HttpResponse* respo
         verdict = checkAnswer(answer, settings_.get(SETTING_SIGNING_KEY));
     }
 
-    if (verdict.message && main_ != nullptr) {
-        main_->showMsgBox(MSG_NOTICE, "提示", *verdict.message, verdict.refused ? "关闭" : "确定", "取消",
-                          "");
-    }
+    if (verdict.message && main_ != nullptr) tellFailure(verdict, *response->request());
     static const rapidjson::Value nullBody;
     EventZKHttp event(name, verdict.body != nullptr ? verdict.body : &nullBody);
     engine::EventDispatcher::shared().dispatch(event);
+}
+
+void ZKManager::tellFailure(const AnswerVerdict& verdict, const engine::HttpRequest& request) {
+    const bool voids = voidsSignedInSession(verdict, request);
+    // One box for a void session, however many requests it refused; none once it has been signed out.
+    const bool sessionBoxOpen = sessionBox_ && sessionBox_->getParent() != nullptr;
+    if (voidsEndedSession(verdict, request) || (voids && sessionBoxOpen)) return;
+    ZKMsgBox* box = main_->showMsgBox(MSG_NOTICE, "提示", *verdict.message, verdict.refused ? "关闭" : "确定",
+                                      "取消", "");
+    if (box == nullptr || !voids) return;
+    sessionBox_ = box;
+    // The box asks for a new login: closing it, by its button or the back key, signs the user out.
+    box->onClosed = [] { screen::signOut(); };
 }
 
 }  // namespace tolvar

@@ -1,6 +1,7 @@
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/widgets/ZKMsgBox.h"
+#include "engine/base/Retained.h"
 
 namespace tolvar {
 
@@ -17,8 +18,11 @@ ZKMsgBox* ZKMain::showMsgBox(ZKMSG kind, const std::string& title, const std::st
 
 void ZKMain::removeMsgBox() {
     if (msgBox_ == nullptr) return;
-    msgBox_->removeFromParent(true);
+    // Kept until its closing has run: that may show the next box in the slot.
+    engine::Retained<ZKMsgBox> box(msgBox_);
     msgBox_ = nullptr;
+    box->removeFromParent(true);
+    box->closedByUser();
 }
 
 }  // namespace tolvar

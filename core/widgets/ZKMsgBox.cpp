@@ -212,6 +212,13 @@ void ZKMsgBox::close() {
         // A box the navigator no longer holds (a newer one was shown over it, maybe by the callback).
         removeFromParent();
     }
+    closedByUser();
+}
+
+void ZKMsgBox::closedByUser() {
+    const std::function<void()> closed = std::move(onClosed);
+    onClosed = nullptr;
+    if (closed) closed();
 }
 
 }  // namespace tolvar

@@ -32,6 +32,8 @@ class ZKMsgBox : public engine::ColorLayer {
     using Callback =
         std::function<void(int code, const std::string& validationMessage, const std::string& input)>;
     Callback callback;
+    // Runs once, after the box has gone at the user's word: one of its buttons, or the back key.
+    std::function<void()> onClosed;
 
     // Null when the box cannot be built (a missing picture or font).
     static ZKMsgBox* create(ZKMSG kind, const std::string& title, const std::string& text,
@@ -47,6 +49,8 @@ class ZKMsgBox : public engine::ColorLayer {
     std::string getPwdInput();
     // The handler of every button; acts when a touch ends on it.
     void btnTouched(engine::Widget* sender, engine::TouchPhase type);
+    // Runs onClosed, if it has not run yet; called by whoever took the box away.
+    void closedByUser();
 
     ZKMSG getKind() const { return kind_; }
     engine::Label* getMessageLabel() const { return messageLabel_; }

@@ -1,6 +1,8 @@
 #include <string>
+#include <vector>
 
 #include "tests/screens/gesture_screen_fixture.h"
+#include "tests/support/RefusedWrites.h"
 
 namespace tolvar::gesture_testing {
 namespace {
@@ -83,6 +85,41 @@ TEST_F(GestureSetTest, TheSamePatternTwiceIsStoredAsADigestAndTheScreenReturns) 
     engine::SettingsStore::shared().reload();
     EXPECT_EQ(engine::SettingsStore::shared().getString("mimaStr", ""), digest);
     EXPECT_TRUE(engine::SettingsStore::shared().getBool("mimaOn", false));
+}
+
+TEST_F(GestureSetTest, APatternTheDiskRefusesIsSaidNotSavedAndTheScreenStaysForAnotherTry) {
+    // Either write alone refused would leave the other file with a lock the user was told failed.
+    const std::vector<std::vector<std::string>> refusals = {
+        {"MimaFile.xml"}, {"settings.xml"}, {"MimaFile.xml", "settings.xml"}};
+    for (const auto& refused : refusals) {
+        SCOPED_TRACE(::testing::PrintToString(refused));
+        {
+            testing_support::RefusedWrites full(refused);
+            draw("0125");
+            draw("0125");
+            driver->pump(0.5);
+        }
+        EXPECT_EQ(main->getCurLayerID(), ZKID_MIMA_SET);
+        EXPECT_TRUE(driver->hasText("保存失败，请检查存储空间后重试"));
+        EXPECT_FALSE(driver->hasText("手势密码设置成功"));
+        EXPECT_TRUE(driver->hasText("请绘制手势密码"));
+        EXPECT_FALSE(screen->getSuccessIcon()->isVisible());
+        EXPECT_FALSE(screen->getPad()->isLocked());
+        EXPECT_EQ(ZKDATA::getMimaStr(), "");
+        EXPECT_EQ(mimaEntry(kMobileNo).at("mimaStr").asString(), "");
+        engine::SettingsStore written;
+        written.setFilePath(engine::SettingsStore::shared().filePath());
+        EXPECT_EQ(written.getString("mimaStr", ""), "");
+        driver->pump(2.1);
+    }
+
+    // Once the disk takes writes again the same drawing is stored and the screen returns.
+    draw("0125");
+    draw("0125");
+    driver->pump(0.5);
+    EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
+    EXPECT_TRUE(verifyGestureDigest("0125", ZKDATA::getMimaStr()));
+    EXPECT_EQ(mimaEntry(kMobileNo).at("mimaStr").asString(), ZKDATA::getMimaStr());
 }
 
 TEST_F(GestureSetTest, FramesGoOnWhileTheDigestIsMadeAndThePadWaitsForIt) {

@@ -80,6 +80,25 @@ TEST_P(ListEndTest, AtTheEndTheFooterLiesUnderTheLastRowAndEveryRowCanBeSeenWhol
     EXPECT_NEAR(rowRect(0).maxY(), viewRect().maxY(), 0.5f);
 }
 
+TEST_P(ListEndTest, ATapOnTheLoadedListLeavesItsEndAboveTheFooterAndLoadsNothing) {
+    PagedList* paged = open();
+    ASSERT_NE(paged, nullptr);
+    const int rows = GetParam().rows;
+    loadNextPage(tradesJson(numberedTrades(rows - PagedList::kPageSize, PagedList::kPageSize + 1)));
+    loadNextPage("[]");
+    ASSERT_EQ(paged->getView()->getFooterText()->getString(), "加载完成");
+
+    // A finger put on the last row and lifted where it was: a release with the footer parked.
+    const engine::Rect last = rowRect(rows - 1);
+    ASSERT_TRUE(driver->tap({last.midX(), last.midY()}).ok());
+    driver->pump(1);
+    EXPECT_TRUE(driver->requests().empty()) << "a tap is no pull: " << driver->requests().front().path;
+    EXPECT_FALSE(paged->getView()->isLoading());
+    EXPECT_GE(rowRect(rows - 1).minY() + 0.5f, footerTop())
+        << "the last row's bottom is above the footer's top";
+    EXPECT_EQ(paged->getView()->getFooterText()->getString(), "加载完成");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListEndTest,
     ::testing::Values(ListEnd{"BalanceWithElevenMovements", ZKID_MY_BALANCE, kBalanceListPath, 11},

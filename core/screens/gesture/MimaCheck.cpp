@@ -121,10 +121,7 @@ void MimaCheck::patternChecked(bool matches) {
         message_->setString("输入错误，您还可以重试" + std::to_string(triesLeft_) + "次");
         vibrateTitle();
     }
-    if (triesLeft_ == 0) {
-        ZKDATA::doLogout();
-        toLogin();
-    }
+    if (triesLeft_ == 0) screen::signOut();
 }
 
 void MimaCheck::vibrateTitle() {
@@ -134,8 +131,7 @@ void MimaCheck::vibrateTitle() {
 void MimaCheck::btnTouched(engine::Widget* widget, engine::TouchPhase type) {
     if (type != engine::TouchPhase::Ended) return;
     if (widget->getTag() == kOtherAccountTag) {
-        ZKDATA::doLogout();
-        toLogin();
+        screen::signOut();
         return;
     }
     if (widget->getTag() != kForgotTag) return;
@@ -155,14 +151,7 @@ void MimaCheck::forgotConfirmed() {
     // The number's entry in the gesture file goes too: at start nobody is signed in yet, and the
     // logout below would leave the forgotten pattern there for the next login.
     ZKDATA::clearMimaInfo();
-    ZKDATA::doLogout();
-    toLogin();
-}
-
-// The screens under the check belong to the account just signed out: back from the login screen
-// would show them to whoever signs in next, and a request they left out could still act for it.
-void MimaCheck::toLogin() {
-    screen::navigator()->showLayer(ZKID_LOGIN, engine::Value::null(), false);
+    screen::signOut();
 }
 
 }  // namespace tolvar

@@ -45,8 +45,6 @@ class MimaCheck : public ZKLayer {
   private:
     bool addButtons(float margin);
     void patternChecked(bool matches);
-    // Out to the login screen after a logout.
-    void toLogin();
     void forgotConfirmed();
 
     int returnMode_ = 0;

@@ -132,14 +132,20 @@ void MimaSet::digestMade(const std::string& digest) {
     setTitle(kDoneTitle, COLOR_WHITE);
     successIcon_->setPositionX(title_->getBoundingBox().minX() - 50 * SCALE);
     successIcon_->setVisible(true);
-    runAction(engine::Sequence::create(engine::Delay::create(kStoreDelay), engine::Call::create([digest] {
-                                           ZKDATA::setMimaStr(digest);
-                                           ZKDATA::saveMimaInfo();
-                                           // The record too, so the lock holds even if the app ends
-                                           // before it next goes to the background.
-                                           ZKDATA::saveUserInfo();
-                                           screen::navigator()->popLayer(engine::Value::null(), true);
-                                       })));
+    runAction(engine::Sequence::create(engine::Delay::create(kStoreDelay),
+                                       engine::Call::create([this, digest] { storePattern(digest); })));
+}
+
+void MimaSet::storePattern(const std::string& digest) {
+    // The gesture file and the record together, so the lock holds even if the app ends before it next
+    // goes to the background; a pattern the disk refused is no lock, and the user may draw again.
+    if (!ZKDATA::storeMimaSettings(ZKDATA::isMimaOn(), digest)) {
+        successIcon_->setVisible(false);
+        restart();
+        screen::saveFailedToast();
+        return;
+    }
+    screen::navigator()->popLayer(engine::Value::null(), true);
 }
 
 void MimaSet::restart() {

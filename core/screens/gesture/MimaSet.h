@@ -47,6 +47,8 @@ class MimaSet : public ZKLayer {
     void setTitle(const std::string& text, engine::Rgb color);
     void confirmed(const std::string& pattern);
     void digestMade(const std::string& digest);
+    // Writes the lock with the new digest and leaves; when the disk refuses, says so and starts over.
+    void storePattern(const std::string& digest);
     // Back to the first drawing, with the previews empty.
     void restart();
     void forgetFirstPattern();

@@ -183,9 +183,7 @@ void ZKMore::logoutTouched() {
         screen::navigator()->showMsgBox(MSG_CONFIRM, "提示", "是否退出当前账户", "确认", "取消", "");
     if (box == nullptr) return;
     box->callback = [](int code, const std::string&, const std::string&) {
-        if (code != ZKMsgBox::kOkCode) return;
-        ZKDATA::doLogout();
-        screen::navigator()->showLayer(ZKID_LOGIN, engine::Value::null(), false);
+        if (code == ZKMsgBox::kOkCode) screen::signOut();
     };
 }
 

@@ -165,7 +165,8 @@ TEST_F(UserRecordTest, LogoutKeepsTheGestureSettingsForTheNextLoginOnThisDevice)
     EXPECT_FALSE(ZKDATA::isMimaOn());
     EXPECT_EQ(ZKDATA::getMimaStr(), "");
     EXPECT_EQ(ZKDATA::getHasTradePw(), "N");
-    EXPECT_EQ(ZKDATA::getAvlAmt(), "5.00");
+    EXPECT_EQ(ZKDATA::getAvlAmt(), "0.00")
+        << "the next account's marks are not measured by this one's figures";
     EXPECT_EQ(store().getString("mobileNo", "x"), "");
     EXPECT_FALSE(store().getBool("mimaOn", true));
 
