@@ -21,6 +21,14 @@ void WriteTransaction::commit() {
     done_ = true;
 }
 
+ReadTransaction::~ReadTransaction() {
+    try {
+        db_.endRead();
+    } catch (const DatabaseError&) {
+        // Left inside its transaction, the connection is not reused.
+    }
+}
+
 StartupLock::~StartupLock() {
     try {
         db_.unlockStartup();

@@ -108,6 +108,11 @@ class Database {
     virtual void beginWrite() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // The statements of a request that only reads share one snapshot: on SQLite one lock for all of
+    // them instead of one each. A write transaction begun meanwhile ends the read first. Nothing on a
+    // store across the network, where it would cost two round trips.
+    virtual void beginRead() {}
+    virtual void endRead() {}
 
     // Migration bookkeeping: how many scripts have been applied, and a script in this store's dialect.
     virtual std::int64_t schemaVersion() = 0;
@@ -146,6 +151,18 @@ class WriteTransaction {
   private:
     Database& db_;
     bool done_ = false;
+};
+
+// Holds a read (Database::beginRead) for a scope.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(Database& db) : db_(db) { db_.beginRead(); }
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  private:
+    Database& db_;
 };
 
 // Holds Database::lockStartup for a scope.

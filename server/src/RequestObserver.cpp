@@ -39,9 +39,9 @@ HttpHandler observe(ServerContext& context, std::string listener, ObservedHandle
                 .count();
         if (outcome.status.empty()) outcome.status = std::to_string(response.status);
         context.metrics().countRequest(listener, outcome.endpoint, outcome.status, micros);
-        context.log().line(request.method + " " + request.path + " " + outcome.status + " " +
-                           std::to_string(response.status) + " " + std::to_string(micros) + "us " + listener +
-                           " instance=" + context.config().instance);
+        context.log().access(request.method + " " + request.path + " " + outcome.status + " " +
+                             std::to_string(response.status) + " " + std::to_string(micros) + "us " +
+                             listener + " instance=" + context.config().instance);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "Router.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tolvar::server {
 namespace {
@@ -40,6 +41,8 @@ Reply Router::dispatch(const std::string& path, const QueryParams& params, Serve
 
     return retryOnConflict([&] {
         EndpointRequest request{params, context, db, context.clock().now()};
+        std::optional<ReadTransaction> reading;
+        if (endpoint.access == Access::Reads) reading.emplace(db);
         try {
             return endpoint.handle(request);
         } catch (const Refusal& refusal) {

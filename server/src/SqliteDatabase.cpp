@@ -75,6 +75,9 @@ class SqliteDatabase::SqliteStatement final : public PreparedStatement {
 };
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path) {
+    // The memory statistics take a global mutex on every allocation; nothing reads them.
+    static const int memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memoryStatisticsOff;
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
@@ -126,7 +129,21 @@ void SqliteDatabase::execScript(const std::string& sql) {
     }
 }
 
+void SqliteDatabase::beginRead() {
+    if (!sqlite3_get_autocommit(handle_)) return;
+    prepare("BEGIN").run();
+    reading_ = true;
+}
+
+void SqliteDatabase::endRead() {
+    if (!reading_) return;
+    reading_ = false;
+    prepare("COMMIT").run();
+}
+
 void SqliteDatabase::beginWrite() {
+    // A read that settles what fell due writes from a fresh snapshot.
+    endRead();
     transactionTurn_ = std::unique_lock(*writer_);
     try {
         execScript("BEGIN IMMEDIATE");

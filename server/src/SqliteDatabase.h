@@ -25,6 +25,8 @@ class SqliteDatabase final : public Database {
     void beginWrite() override;
     void commit() override;
     void rollback() override;
+    void beginRead() override;
+    void endRead() override;
     std::int64_t schemaVersion() override;
     void setSchemaVersion(std::int64_t version) override;
     std::string adaptScript(std::string_view script) const override { return std::string(script); }
@@ -45,6 +47,7 @@ class SqliteDatabase final : public Database {
     sqlite3* handle_;
     std::shared_ptr<std::mutex> writer_;
     std::unique_lock<std::mutex> transactionTurn_;
+    bool reading_ = false;
     std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> statements_;
 };
 

@@ -183,6 +183,8 @@ int ServerProcess::stop() {
 }
 
 std::string ServerProcess::log() const {
+    // The service writes its access lines 50 ms after the first of them at the latest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     return readWhole(logFile_);
 }
 

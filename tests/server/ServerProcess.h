@@ -53,7 +53,8 @@ class ServerProcess {
     const std::string& signingKey() const { return signingKey_; }
     const std::string& dataDir() const { return dataDir_; }
     pid_t pid() const { return pid_; }
-    // Everything the server wrote to standard output and error so far.
+    // Everything the server wrote to standard output and error so far, access lines of the requests
+    // answered until now included.
     std::string log() const;
     // Sets the four TOLVAR_* variables of the app's settings for this process.
     void exportForApp() const;
