@@ -4,6 +4,7 @@
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerReading.h"
 #include "engine/action/Call.h"
 #include "engine/event/EventDispatcher.h"
 
@@ -63,6 +64,8 @@ void ZKLayer::layerUnloadStarted() {
     ZKMain* main = navigator();
     if (main != nullptr && main->isLockArriving()) return;
     requestDropped_ = requestDropped_ || requestListener_ != nullptr;
+    // A money request whose answer will reach no one now has an outcome to be found out.
+    if (money_ == MoneyState::Out) money_ = MoneyState::Unknown;
     dropRequestListener();
     // No answer will take the spinner down now; a covered screen must not come back under it.
     dropWaitor();
@@ -88,12 +91,51 @@ void ZKLayer::layerBackPressed() {
 void ZKLayer::deliverAnswer(engine::CustomEvent* ev) {
     ZKMain* main = navigator();
     if (main == nullptr || (main->getCurLayer() == this && !main->isTransitioning())) {
-        httpReceived(ev);
+        receiveAnswer(ev);
         return;
     }
-    main->answerWhileCovered(this, [this, ev] { httpReceived(ev); });
+    main->answerWhileCovered(this, [this, ev] { receiveAnswer(ev); });
     // The check screen reloads the stored user record when it lets the user back in.
     ZKDATA::saveUserInfo();
+}
+
+void ZKLayer::receiveAnswer(engine::CustomEvent* ev) {
+    const bool moneyAnswer = money_ == MoneyState::Out && ev->getEventName() == moneyPath_;
+    if (moneyAnswer) money_ = MoneyState::None;
+    httpReceived(ev);
+    if (moneyAnswer && answer::lost(ev)) moneyAnswerUnclear();
+}
+
+bool ZKLayer::sendMoneyHttp(const ParamMap& params) {
+    if (!mayMoveMoney() || requestListener_ != nullptr) return false;
+    const auto path = params.find(kBaseUrlKey);
+    moneyPath_ = path == params.end() ? std::string() : path->second;
+    money_ = MoneyState::Out;
+    sendFastHttp(params);
+    return true;
+}
+
+bool ZKLayer::mayMoveMoney() {
+    if (money_ == MoneyState::Out) return false;
+    if (money_ == MoneyState::Unknown) {
+        ZKMain* main = navigator();
+        if (main != nullptr) main->showToast(kMoneyCheckingText);
+        // A check whose own answer was lost is asked again.
+        if (requestListener_ == nullptr) askMoneyOutcome();
+        return false;
+    }
+    return true;
+}
+
+void ZKLayer::moneyAnswerUnclear() {
+    money_ = MoneyState::Unknown;
+    if (requestListener_ == nullptr) askMoneyOutcome();
+}
+
+void ZKLayer::askMoneyOutcome() {}
+
+void ZKLayer::moneyOutcomeFound() {
+    if (money_ == MoneyState::Unknown) money_ = MoneyState::None;
 }
 
 void ZKLayer::showWhenUncovered(std::function<void()> task) {

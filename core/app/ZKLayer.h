@@ -48,6 +48,19 @@ class ZKLayer : public engine::Layer {
     void waitorDraw();
     void waitorShow();
 
+    // A request that moves money (a purchase, a withdrawal, a redemption, a top-up order): a main
+    // request that goes out only when mayMoveMoney allows it. True when it went out.
+    bool sendMoneyHttp(const ParamMap& params);
+    // The first step of a button that sends money: one tap, one request. False while the screen's
+    // money request is out, and while the outcome of one whose answer was lost is being found out
+    // (then a toast says so and the screen asks the service again if it is not asking already).
+    bool mayMoveMoney();
+    // From sending until its answer (or the word that it was lost) is in.
+    bool isMoneyRequestOut() const { return money_ == MoneyState::Out; }
+    // From a lost answer until the screen has found out from the service what became of the request.
+    bool isMoneyOutcomeUnknown() const { return money_ == MoneyState::Unknown; }
+    static constexpr const char* kMoneyCheckingText = "正在核实上一笔交易，请稍候";
+
     // The way the answer to the screen's request comes in: straight to httpReceived while the screen is
     // on display at rest, else with the screen changes it leads to held until the screen is again.
     void deliverAnswer(engine::CustomEvent* ev);
@@ -84,6 +97,14 @@ class ZKLayer : public engine::Layer {
 
     // Unregisters, releases and clears the request listener, if any.
     void dropRequestListener();
+    // The screen's money request got an answer that does not say whether it was made: the outcome is
+    // unknown until askMoneyOutcome has found it. A lost answer gets here by itself.
+    void moneyAnswerUnclear();
+    // Asks the service what became of the money request whose answer was lost (the account's figures,
+    // the holdings), with the screen's own requests; the answer ends it with moneyOutcomeFound. The
+    // default finds nothing to ask and leaves the outcome unknown.
+    virtual void askMoneyOutcome();
+    void moneyOutcomeFound();
     // Calls off the waitor's delayed appearance and removes the waitor, if any.
     void dropWaitor();
 
@@ -95,6 +116,12 @@ class ZKLayer : public engine::Layer {
     std::vector<std::function<void()>> uncoveredTasks_;
 
   private:
+    enum class MoneyState { None, Out, Unknown };
+    // Hands the answer to httpReceived and keeps the money request's state.
+    void receiveAnswer(engine::CustomEvent* ev);
+
+    MoneyState money_ = MoneyState::None;
+    std::string moneyPath_;
     // The money moves the screen's figures are from, and whether covering it dropped its request.
     unsigned moneySeen_ = 0;
     bool requestDropped_ = false;

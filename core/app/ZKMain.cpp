@@ -110,6 +110,12 @@ void ZKMain::showLayer(ZKID id, const engine::Value& arg, bool back) {
     stack_.clear();
 }
 
+bool ZKMain::holds(const ZKLayer* screen) const {
+    return screen != nullptr &&
+           (screen == curLayer_ || std::any_of(stack_.begin(), stack_.end(),
+                                               [screen](const auto& held) { return held.get() == screen; }));
+}
+
 ZKID ZKMain::getCurLayerID() {
     return curLayer_ ? curLayer_->getZKID() : ZKID_NONE;
 }
@@ -215,8 +221,12 @@ bool ZKMain::isBotBarEnable() {
     return botBar_->isEnabled();
 }
 
+bool ZKMain::waitsForMoneyAnswer() const {
+    return curLayer_ != nullptr && curLayer_->isMoneyRequestOut();
+}
+
 void ZKMain::topTouched(ZKEVENT ev) {
-    if (transitioning_ || curLayer_ == nullptr) return;
+    if (transitioning_ || curLayer_ == nullptr || waitsForMoneyAnswer()) return;
     if (ev == ZKEVENT_TOP_LEFT) {
         curLayer_->topLeftTouched();
     } else if (ev == ZKEVENT_TOP_RIGHT) {
@@ -225,7 +235,7 @@ void ZKMain::topTouched(ZKEVENT ev) {
 }
 
 void ZKMain::botTouched(ZKEVENT ev) {
-    if (transitioning_) return;
+    if (transitioning_ || waitsForMoneyAnswer()) return;
     engine::logLine("BotBar Touch Event: %d", static_cast<int>(ev));
     switch (ev) {
         case ZKEVENT_HOME:
@@ -250,7 +260,7 @@ void ZKMain::botTouched(ZKEVENT ev) {
 }
 
 void ZKMain::backButtonPressed() {
-    if (curLayer_ == nullptr) return;
+    if (curLayer_ == nullptr || waitsForMoneyAnswer()) return;
     switch (curLayer_->getZKID()) {
         case ZKID_SPLASH:
         case ZKID_MIMA_CHECK:

@@ -52,6 +52,8 @@ class ZKMain : public engine::Scene {
     // ZKID_NONE while no screen is shown.
     ZKID getCurLayerID();
     ZKLayer* getCurLayer() const { return curLayer_; }
+    // True when `screen` is the one on display or one the stack covers: it has not left the app.
+    bool holds(const ZKLayer* screen) const;
     // The covered screens, bottom first.
     const std::vector<engine::Retained<ZKLayer>>& getLayerStack() const { return stack_; }
     bool isTransitioning() const { return transitioning_; }
@@ -95,6 +97,9 @@ class ZKMain : public engine::Scene {
     TPPopup* getTPPopup() const { return tpPopup_; }
 
   private:
+    // While the screen on display has a money request out, the back key and the bars wait for its
+    // answer: a screen left then would never show what became of the money.
+    bool waitsForMoneyAnswer() const;
     // Removes the popup held by a slot (with cleanup) and empties the slot.
     void clearPopupSlot(engine::Node*& node);
 

@@ -73,21 +73,21 @@ AnswerVerdict checkAnswer(const rapidjson::Document& answer, std::string_view si
 
     const rapidjson::Value* code = answer::member(answer, "code");
     if (code == nullptr || !code->IsInt()) return badAnswer();
+    AnswerVerdict verdict;
+    verdict.fromService = true;
     if (code->GetInt() == kCodeSuccess) {
-        AnswerVerdict verdict;
         verdict.body = body;
         return verdict;
     }
+    verdict.message = kBadAnswerText;
     if (code->GetInt() == kCodeRefused && body != nullptr && body->IsObject()) {
         const rapidjson::Value* errorMsg = answer::member(*body, "errorMsg");
         if (errorMsg != nullptr && errorMsg->IsString()) {
-            AnswerVerdict verdict;
             verdict.message = std::string(errorMsg->GetString(), errorMsg->GetStringLength());
             verdict.refused = true;
-            return verdict;
         }
     }
-    return badAnswer();
+    return verdict;
 }
 
 }  // namespace tolvar

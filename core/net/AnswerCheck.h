@@ -17,6 +17,9 @@ struct AnswerVerdict {
     std::optional<std::string> message;
     // Code 102: the message is the service's own refusal (shown with a "关闭" button).
     bool refused = false;
+    // The envelope is the service's own word (its shape and check value hold, its code is a number),
+    // whatever the code says; false for an answer that cannot be told from a lost one.
+    bool fromService = false;
 };
 
 inline constexpr const char* kNoConnectionText = "网络无法连接";

@@ -11,6 +11,11 @@ const rapidjson::Value* body(engine::CustomEvent* ev) {
     return answer->body;
 }
 
+bool lost(engine::CustomEvent* ev) {
+    const auto* answer = dynamic_cast<EventZKHttp*>(ev);
+    return answer != nullptr && answer->answerLost;
+}
+
 const rapidjson::Value* member(const rapidjson::Value* object, const char* name) {
     return object == nullptr ? nullptr : member(*object, name);
 }

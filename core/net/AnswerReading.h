@@ -12,6 +12,8 @@ namespace tolvar::answer {
 
 // The answer body of an EventZKHttp; null when the request failed (already reported to the user).
 const rapidjson::Value* body(engine::CustomEvent* ev);
+// True when the request of an EventZKHttp got no word of the service: it may have acted or not.
+bool lost(engine::CustomEvent* ev);
 // A member of an object; null when `object` is null or not an object (the JSON library asserts on
 // member access to anything else) or has no such member. Every screen reads answers through these.
 const rapidjson::Value* member(const rapidjson::Value* object, const char* name);

@@ -157,7 +157,7 @@ void ZKManager::httpReceivedImm(engine::HttpClient*, engine::HttpResponse* respo
 
     if (verdict.message && main_ != nullptr) tellFailure(verdict, *response->request());
     static const rapidjson::Value nullBody;
-    EventZKHttp event(name, verdict.body != nullptr ? verdict.body : &nullBody);
+    EventZKHttp event(name, verdict.body != nullptr ? verdict.body : &nullBody, !verdict.fromService);
     engine::EventDispatcher::shared().dispatch(event);
 }
 

@@ -15,9 +15,10 @@ constexpr const char* kLeftPath = "/dyh/leftAmt.bl";
 constexpr const char* kInvestPath = "/dyh/invest.bl";
 constexpr const char* kCheckPath = "/user/check_trade_pw.bl";
 
-std::string accountAnswer(const std::string& balance, const std::string& red) {
+std::string accountAnswer(const std::string& balance, const std::string& red,
+                          const std::string& invested = "0.00") {
     return signedAnswer(R"({"statusCode":"account","statusMessage":"","avlAmt":")" + balance +
-                        R"(","redAmt":")" + red + R"("})");
+                        R"(","redAmt":")" + red + R"(","investingAmt":")" + invested + R"("})");
 }
 
 std::string leftAnswer(const std::string& left) {
@@ -440,6 +441,11 @@ TEST_P(PurchaseBrokenAnswerTest, IsNotTakenAsBought) {
     driver->pumpFrames(2);
     EXPECT_EQ(main->getCurLayerID(), ZKID_PURCHASE);
     EXPECT_EQ(main->getCurLayer(), screen);
+    // Neither made nor refused in so many words: the account's figures, still as they were, tell.
+    ASSERT_EQ(pendingOf(kAccountPath), 1u);
+    answerFigures({});
+    EXPECT_EQ(main->getCurLayer(), screen);
+    EXPECT_EQ(msgBoxText(), "网络无法连接");
     for (const Opened& o : opened)
         EXPECT_NE(o.id, ZKID_PURCHASE_SUCCESS);
 }

@@ -137,6 +137,10 @@ TEST_F(RechargeTest, AmountChecksAgainstZeroAndTheLimit) {
             ASSERT_TRUE(failed.ok()) << failed.message();
             driver->pumpFrames(2);
             tap("确定");
+            // Whether the lost order was made is asked before the next one.
+            answer("/money/go_recharge.bl", cardsAnswer("Y", kBoundCard));
+            answer("/money/query_card.bl", limitAnswer(5));
+            tap("确定");
         }
         driver->pump(2.1);
     }
@@ -353,7 +357,8 @@ TEST_F(RechargeTest, LeavingTheScreenTakesItsPaymentListenerAlong) {
     };
     openBound();
     orderWith(orderAnswer(kOrderNo));
-    orderWith(orderAnswer("TV20261224101600654321"));
+    pressRecharge();
+    EXPECT_TRUE(driver->requests().empty()) << "no second order while the sheet is open";
     EXPECT_EQ(listeners(), 1u) << "one payment listener at most";
     driver->pressBack();
     settle();
@@ -365,34 +370,6 @@ TEST_F(RechargeTest, LeavingTheScreenTakesItsPaymentListenerAlong) {
     settle();
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
-}
-
-TEST_F(RechargeTest, AnOrderAnsweredAfterTheUserWentBackReachesNoSheet) {
-    struct Case {
-        const char* what;
-        bool answeredDuringTheSlide;
-    };
-    const Case cases[] = {
-        {"answered as the screen slides away", true},
-        {"answered once the screen below is back", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        main->showLayer(ZKID_HOME, engine::Value::null(), true);
-        settle();
-        openBound();
-        screen->getAmountField()->setText("100.00");
-        tap("前往充值");
-        driver->pressBack();
-        driver->pumpFrames(1);
-        if (!c.answeredDuringTheSlide) settle();
-        opened.clear();
-        answer("/money/recharge.bl", orderAnswer(kOrderNo));
-        settle();
-        EXPECT_TRUE(host->paymentOrders().empty());
-        EXPECT_TRUE(opened.empty());
-        EXPECT_EQ(main->getCurLayerID(), ZKID_HOME);
-    }
 }
 
 }  // namespace

@@ -257,10 +257,11 @@ TEST_F(InvestDetailTest, RedeemOpensTheRedemptionWithTheHoldingsFigures) {
     EXPECT_EQ(host->umengEvents().back(), "c_1_0_0_wealth_current_redeem");
     ASSERT_EQ(openedIds(), std::vector<ZKID>{ZKID_RECOVER}) << "a missing canRedeem counts as Y";
     const auto& figures = opened[0].arg.asIntKeyMap();
+    // The seven figures, then the term the redemption looks its holding up by.
     const std::vector<std::string> expected = {"CR1001", "10000.00", "96.58", "31.56",
-                                               "38.69",  "10000.00", "0.00"};
+                                               "38.69",  "10000.00", "0.00",  "90"};
     ASSERT_EQ(figures.size(), expected.size());
-    for (int key = 1; key <= 7; ++key)
+    for (int key = 1; key <= 8; ++key)
         EXPECT_EQ(figures.at(key).asString(), expected[static_cast<std::size_t>(key - 1)]) << key;
 }
 

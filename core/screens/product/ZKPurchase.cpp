@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 
+#include "core/app/MoneyOutcome.h"
 #include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerCheck.h"
 #include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/product/AmountRules.h"
@@ -84,6 +86,10 @@ void ZKPurchase::requestAccount() {
 
 // Back from a top-up, or from wherever the balance changed: the checks go by the service's figures.
 void ZKPurchase::refreshFigures() {
+    requestAccount();
+}
+
+void ZKPurchase::askMoneyOutcome() {
     requestAccount();
 }
 
@@ -282,7 +288,7 @@ void ZKPurchase::editBoxEditingDidEnd(JQEditBox*) {
 
 void ZKPurchase::buyTouched() {
     // A second tap while the popup is on its way or up asks for nothing more.
-    if (getActionByTag(kPopupStepTag) != nullptr || popupShowing()) return;
+    if (getActionByTag(kPopupStepTag) != nullptr || popupShowing() || !mayMoveMoney()) return;
     // Whole yuan only: a typed "1000.5" would otherwise buy 1,000 under the field's eyes.
     const std::string typed = amountField_->getText();
     if (!typed.empty() && !plainAmount(typed, 0)) {
@@ -345,15 +351,19 @@ void ZKPurchase::askTradePassword(Amounts amounts) {
     runAction(ask);
 }
 
-// The amounts the checks passed are the ones bought, whatever the field holds now.
+// The amounts the checks passed are the ones bought, whatever the field holds now. A password accepted
+// while the gesture lock covers the screen still buys: the user has not left it.
 void ZKPurchase::sendPurchase(Amounts amounts) {
-    if (!isActive()) return;
-    sendFastHttp({{kBaseUrlKey, PATH_INVEST},
-                  {"userName", ZKDATA::getUserNm()},
-                  {"mobileNo", ZKDATA::getMobileNo()},
-                  {"pid", productField(record_, PRODUCT_PID)},
-                  {"originAmt", std::to_string(amounts.own)},
-                  {"useRed", amounts.withExperience ? "Y" : "N"}});
+    ZKMain* main = screen::navigator();
+    if (main == nullptr || !main->holds(this)) return;
+    figuresAtPurchase_ = figures_;
+    if (!sendMoneyHttp({{kBaseUrlKey, PATH_INVEST},
+                        {"userName", ZKDATA::getUserNm()},
+                        {"mobileNo", ZKDATA::getMobileNo()},
+                        {"pid", productField(record_, PRODUCT_PID)},
+                        {"originAmt", std::to_string(amounts.own)},
+                        {"useRed", amounts.withExperience ? "Y" : "N"}}))
+        return;
     ZKUtils::sendUmengEvent("c_1_0_0_buyDetail_buy");
 }
 
@@ -377,6 +387,7 @@ void ZKPurchase::accountReceived(const rapidjson::Value* body) {
     balance_ = std::strtod(available.c_str(), nullptr);
     balanceLabel_->setString(available);
     experience_ = amount::parseYuan(red);
+    figures_ = {parseCents(available), parseCents(answer::text(body, "investingAmt")), parseCents(red)};
     const bool longTerm = amount::recordInt(record_, PRODUCT_PERIOD) >= kNoExperienceTerm;
     const bool offered = !longTerm && experience_ > 0;
     experienceAmount_->setString(offered ? red + "元" : "0元");
@@ -388,7 +399,28 @@ void ZKPurchase::accountReceived(const rapidjson::Value* body) {
                                              : experienceAmount_->getPositionX());
     experienceBox_->setVisible(offered);
     experienceBox_->setPositionX(experienceCaption_->getBoundingBox().minX());
+    // A purchase found made leaves for its success screen; otherwise the form's figures go on loading.
+    if (isMoneyOutcomeUnknown() && judgePurchase() == MoneyOutcome::Made) return;
     sendFastHttp({{kBaseUrlKey, PATH_LEFT_AMT}, {"pid", productField(record_, PRODUCT_PID)}});
+}
+
+// Made, the balance fell by the own amount and the money invested rose by it and the experience
+// money that went with it.
+MoneyOutcome ZKPurchase::judgePurchase() {
+    const long long own = static_cast<long long>(asked_.own) * 100;
+    const long long experience = asked_.withExperience ? figuresAtPurchase_.experience.value_or(0) : 0;
+    const MoneyOutcome outcome =
+        judgeMoneyOutcome({{figuresAtPurchase_.balance, figures_.balance, -own},
+                           {figuresAtPurchase_.invested, figures_.invested, own + experience}});
+    if (outcome == MoneyOutcome::Unclear) return outcome;
+    moneyOutcomeFound();
+    if (outcome == MoneyOutcome::Made) {
+        remainingText_ = money(balance_);
+        purchaseMade();
+    } else if (screen::navigator()->getMsgBox() == nullptr) {
+        screen::navigator()->showMsgBox(MSG_NOTICE, "提示", kNoConnectionText, "确定", "取消", "");
+    }
+    return outcome;
 }
 
 void ZKPurchase::leftAmountReceived(const rapidjson::Value* body) {
@@ -406,6 +438,8 @@ void ZKPurchase::purchaseReceived(const rapidjson::Value* body) {
     const rapidjson::Value* errorMsg = answer::member(body, "errorMsg");
     if (errorMsg == nullptr || !errorMsg->IsString()) {
         answer::logUnknown(body);
+        // Neither made nor refused in so many words: the account's figures tell.
+        moneyAnswerUnclear();
         return;
     }
     const std::string message = answer::text(body, "errorMsg");
@@ -413,6 +447,10 @@ void ZKPurchase::purchaseReceived(const rapidjson::Value* body) {
         screen::navigator()->showMsgBox(MSG_NOTICE, "提示", message, "确定", "取消", "");
         return;
     }
+    purchaseMade();
+}
+
+void ZKPurchase::purchaseMade() {
     ZKDATA::noteMoneyMoved();
     screen::navigator()->replaceLayer(
         ZKID_PURCHASE_SUCCESS,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <rapidjson/document.h>
 
+#include "core/app/MoneyOutcome.h"
 #include "core/app/ZKLayer.h"
 #include "core/screens/product/PiaoValuePanel.h"
 #include "core/widgets/JQEditBoxDelegate.h"
@@ -37,6 +39,8 @@ class ZKPurchase : public ZKLayer, public JQEditBoxDelegate {
     void topRightTouched() override;
     void httpReceived(engine::CustomEvent* ev) override;
     void refreshFigures() override;
+    // A purchase whose answer was lost: the account's figures tell whether it was made.
+    void askMoneyOutcome() override;
 
     void keyboardWillShow(JQEditBox* box, float duration, float y) override;
     void keyboardWillHide(JQEditBox* box, float duration, float y) override;
@@ -85,6 +89,10 @@ class ZKPurchase : public ZKLayer, public JQEditBoxDelegate {
     void accountReceived(const rapidjson::Value* body);
     void leftAmountReceived(const rapidjson::Value* body);
     void purchaseReceived(const rapidjson::Value* body);
+    // The purchase went through: its success screen replaces this one.
+    void purchaseMade();
+    // After a lost answer, what the account's figures now say of the purchase; acts on it.
+    MoneyOutcome judgePurchase();
     void askTradePassword(Amounts amounts);
     void sendPurchase(Amounts amounts);
     TPPopup* shownPopup() const;
@@ -98,6 +106,15 @@ class ZKPurchase : public ZKLayer, public JQEditBoxDelegate {
     std::string remainingText_;
     // The amounts of the purchase the trade password is asked for.
     Amounts asked_;
+    // The account's figures in cents as the last account answer gave them, and as they were when the
+    // purchase went out.
+    struct Figures {
+        std::optional<long long> balance;
+        std::optional<long long> invested;
+        std::optional<long long> experience;
+    };
+    Figures figures_;
+    Figures figuresAtPurchase_;
     bool fits_ = false;
     float restY_ = 0;
     float raisedY_ = 0;

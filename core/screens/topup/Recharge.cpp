@@ -10,6 +10,7 @@
 #include "core/bridge/PaymentBridge.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerCheck.h"
 #include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/topup/TopupRows.h"
@@ -80,6 +81,10 @@ void Recharge::refreshFigures() {
     if (!drawn_) sendFastHttp(userParams(PATH_GO_RECHARGE));
 }
 
+void Recharge::askMoneyOutcome() {
+    sendFastHttp(userParams(PATH_GO_RECHARGE));
+}
+
 void Recharge::topLeftTouched() {
     screen::navigator()->popLayer(engine::Value::null(), true);
 }
@@ -98,6 +103,13 @@ void Recharge::httpReceived(engine::CustomEvent* ev) {
 }
 
 void Recharge::cardsAnswered(const rapidjson::Value* body) {
+    // The order was not paid: the form is the service's again, and says once more that it failed.
+    if (isMoneyOutcomeUnknown()) {
+        if (body == nullptr) return;
+        moneyOutcomeFound();
+        if (screen::navigator()->getMsgBox() == nullptr)
+            screen::navigator()->showMsgBox(MSG_NOTICE, "提示", kNoConnectionText, "确定", "取消", "");
+    }
     if (body == nullptr) {
         ZKDATA::setBindBankCard("N");
         drawRecharge();
@@ -143,6 +155,7 @@ void Recharge::orderAnswered(const rapidjson::Value* body) {
         order[key] = std::string(field->GetString(), field->GetStringLength());
     }
     orderNo_ = order["no_order"];
+    paymentUnderWay_ = true;
     // The sheet lies over every screen, the gesture check's too: it opens when this screen is seen.
     showWhenUncovered([this, order] {
         ZKUtils::paymentWithSignOrder(order);
@@ -250,6 +263,8 @@ void Recharge::limitInfoTouched() {
 
 void Recharge::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
     if (type != engine::TouchPhase::Ended || sender->getTag() != kRechargeButtonTag) return;
+    // One tap, one order: none more until the sheet has closed with the result of this one.
+    if (paymentUnderWay_ || !mayMoveMoney()) return;
     if (cardField_ != nullptr) {
         if (cardField_->getText().empty()) {
             screen::toast("请输入您的银行卡号");
@@ -276,7 +291,7 @@ void Recharge::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
     order["cardNo"] = cardNo_;
     order["rechargeAmt"] = amount;
     order["bankCode"] = bankCode_;
-    sendFastHttp(order);
+    sendMoneyHttp(order);
 }
 
 void Recharge::editBoxEditingDidEnd(JQEditBox* box) {
@@ -313,6 +328,7 @@ void Recharge::lianlianReceived(engine::CustomEvent* event) {
         return;
     }
     dropPaymentListener();
+    paymentUnderWay_ = false;
     // Covered by the gesture lock or another screen, the result waits until the user sees this one.
     if (!paid) {
         engine::logLine("Recharge Failed!!!");

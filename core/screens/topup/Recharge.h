@@ -27,6 +27,9 @@ class Recharge : public ZKLayer, public JQEditBoxDelegate {
     void httpReceived(engine::CustomEvent* ev) override;
     // The cards answer dropped while the form was covered is asked for again: without it there is no form.
     void refreshFigures() override;
+    // An order whose answer was lost never reached the payment sheet, so nothing was paid with it; the
+    // cards answer brings the form's figures up to date.
+    void askMoneyOutcome() override;
     void editBoxEditingDidEnd(JQEditBox* box) override;
 
     // Builds the bound-card or new-card form, once.
@@ -44,6 +47,8 @@ class Recharge : public ZKLayer, public JQEditBoxDelegate {
     engine::Label* getCardValueLabel() const { return cardValueLabel_; }
     engine::Label* getLimitLabel() const { return limitLabel_; }
     bool hasPaymentListener() const { return static_cast<bool>(paymentListener_); }
+    // From the order's answer until the payment sheet has reported how it ended.
+    bool isPaymentUnderWay() const { return paymentUnderWay_; }
 
     // A payment listener still registered goes with the screen.
     ~Recharge() override;
@@ -64,6 +69,7 @@ class Recharge : public ZKLayer, public JQEditBoxDelegate {
     int limit_ = 0;
     // The number of the order handed to the payment sheet; results of other orders are not ours.
     std::string orderNo_;
+    bool paymentUnderWay_ = false;
     bool drawn_ = false;
 
     engine::Label* cardValueLabel_ = nullptr;

@@ -1,10 +1,12 @@
 #include "core/screens/wealth/CashDraw.h"
 
+#include "core/app/MoneyOutcome.h"
 #include "core/app/ScreenCalls.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerCheck.h"
 #include "core/net/AnswerReading.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/wealth/WithdrawalAmounts.h"
@@ -235,6 +237,10 @@ void CashDraw::layerLoadFinished() {
     sendFastHttp(userParams(PATH_GO_WITHDRAWALS));
 }
 
+void CashDraw::askMoneyOutcome() {
+    sendFastHttp(userParams(PATH_GO_WITHDRAWALS));
+}
+
 void CashDraw::topLeftTouched() {
     screen::navigator()->popLayer(engine::Value::null(), true);
 }
@@ -346,6 +352,20 @@ void CashDraw::cardReceived(const rapidjson::Value& body) {
     cardLabel_->setString(cardName_ + "（" + cardTail(cardNo_) + "）");
     feeLabel_->setString(feeText(available));
     onDrawProvinceText();
+    if (isMoneyOutcomeUnknown()) judgeWithdrawal();
+}
+
+// Made, the balance fell by the amount and the fee.
+void CashDraw::judgeWithdrawal() {
+    const MoneyOutcome outcome =
+        judgeMoneyOutcome({{balanceAtWithdrawal_, availableCents_, -(sentCents_ + kFeeCents)}});
+    if (outcome == MoneyOutcome::Unclear) return;
+    moneyOutcomeFound();
+    if (outcome == MoneyOutcome::Made) {
+        showReceipt(cardName_, cardNo_, sentAmount_);
+    } else if (screen::navigator()->getMsgBox() == nullptr) {
+        screen::navigator()->showMsgBox(MSG_NOTICE, "提示", kNoConnectionText, "确定", "取消", "");
+    }
 }
 
 void CashDraw::citiesReceived(const rapidjson::Value& body) {
@@ -370,6 +390,7 @@ void CashDraw::showCityRow() {
 }
 
 void CashDraw::next() {
+    if (withdrawalDue_ || !mayMoveMoney()) return;
     // Less than one yuan, or anything but a plain amount of at most two decimals, is refused before
     // the password is asked for.
     const auto cents = parseCents(amountBox_->getText());
@@ -398,10 +419,12 @@ void CashDraw::next() {
 
 void CashDraw::tradePasswordChecked(int code) {
     if (code != TPPopup::kResultAccepted) return;
+    withdrawalDue_ = true;
     after([this](float) { sendWithdrawal(); }, kAfterPasswordSeconds, kSendTimer);
 }
 
 void CashDraw::sendWithdrawal() {
+    withdrawalDue_ = false;
     const std::string amount = amountBox_->getText();
     const auto cents = parseCents(amount);
     if (!cents || *cents + kFeeCents > availableCents_) {
@@ -415,7 +438,10 @@ void CashDraw::sendWithdrawal() {
     // The popup has already had the password checked.
     params["tradePw"] = "";
     params["cityCode"] = cityCode_;
-    sendFastHttp(params);
+    if (!sendMoneyHttp(params)) return;
+    sentAmount_ = amount;
+    sentCents_ = *cents;
+    balanceAtWithdrawal_ = availableCents_;
 }
 
 void CashDraw::withdrawalReceived(const rapidjson::Value& body) {
@@ -424,9 +450,14 @@ void CashDraw::withdrawalReceived(const rapidjson::Value& body) {
         showRefusal(refusal);
         return;
     }
-    engine::IntValueMap receipt{{1, engine::Value(answer::text(&body, "bankNm"))},
-                                {2, engine::Value(answer::text(&body, "cardNo"))},
-                                {3, engine::Value(answer::text(&body, "moneyOrder"))}};
+    showReceipt(answer::text(&body, "bankNm"), answer::text(&body, "cardNo"),
+                answer::text(&body, "moneyOrder"));
+}
+
+void CashDraw::showReceipt(const std::string& bankName, const std::string& cardNo,
+                           const std::string& amount) {
+    engine::IntValueMap receipt{
+        {1, engine::Value(bankName)}, {2, engine::Value(cardNo)}, {3, engine::Value(amount)}};
     ZKDATA::noteMoneyMoved();
     screen::navigator()->replaceLayer(ZKID_CASH_DRAW_SUCCESS, engine::Value(std::move(receipt)), false);
 }

@@ -36,6 +36,8 @@ class CashDraw : public ZKLayer, public JQEditBoxDelegate {
     void layerLoadFinished() override;
     void httpReceived(engine::CustomEvent* ev) override;
     void topLeftTouched() override;
+    // A withdrawal whose answer was lost: the card answer's balance tells whether it was made.
+    void askMoneyOutcome() override;
 
     void btnTouched(engine::Widget* sender, engine::TouchPhase type);
     void dlgControlProvinceCallback(int index);
@@ -83,6 +85,9 @@ class CashDraw : public ZKLayer, public JQEditBoxDelegate {
     void next();
     void requestCities();
     void sendWithdrawal();
+    // After a lost answer, what the balance now says of the withdrawal; acts on it.
+    void judgeWithdrawal();
+    void showReceipt(const std::string& bankName, const std::string& cardNo, const std::string& amount);
     void showCityRow();
 
     engine::ColorLayer* page_ = nullptr;
@@ -116,6 +121,12 @@ class CashDraw : public ZKLayer, public JQEditBoxDelegate {
     std::string cardNo_;
     std::string cardName_;
     long long availableCents_ = 0;
+    // The password was accepted and the withdrawal goes out in a moment.
+    bool withdrawalDue_ = false;
+    // The withdrawal sent last: its amount as typed and the balance the form knew then.
+    std::string sentAmount_;
+    long long sentCents_ = 0;
+    long long balanceAtWithdrawal_ = 0;
 };
 
 }  // namespace tolvar

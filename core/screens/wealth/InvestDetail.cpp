@@ -1,4 +1,5 @@
 #include "core/screens/wealth/InvestDetail.h"
+#include "core/screens/wealth/Recover.h"
 
 #include <algorithm>
 
@@ -192,6 +193,8 @@ void InvestDetail::openRedemption(const cards::Record& holding) {
     for (const char* name :
          {"creditId", "originAmt", "lossIncomeAmt", "minIncomeAmt", "maxIncomeAmt", "investAmt", "redAmt"})
         figures[key++] = engine::Value(cards::field(holding, name));
+    // The term the redemption can look the holding up by, should its answer be lost.
+    figures[Recover::kTermKey] = engine::Value(period_);
     main->pushLayer(ZKID_RECOVER, engine::Value(std::move(figures)), false);
 }
 

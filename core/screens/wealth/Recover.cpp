@@ -20,6 +20,8 @@ constexpr float kPageHeight = 1704;
 constexpr float kMargin = 50;
 constexpr float kRateWidth = 880;
 constexpr const char* kRefused = "不能进行赎回操作！";
+// The holdings' mark of a redemption under way.
+constexpr const char* kRedeeming = "STATUS02";
 
 }  // namespace
 
@@ -37,6 +39,9 @@ bool Recover::initZKLayer(const engine::Value& arg) {
     }
     // Without its identifier the redemption would name no holding.
     if (creditId_.empty()) return false;
+    if (const auto term = figures.find(kTermKey);
+        term != figures.end() && term->second.type() == engine::Value::Type::String)
+        term_ = term->second.asString();
     return buildPage();
 }
 
@@ -105,6 +110,7 @@ bool Recover::buildPage() {
 
 void Recover::btnTouched(engine::Widget* sender, engine::TouchPhase type) {
     if (type != engine::TouchPhase::Ended || sender == nullptr || sender->getTag() != kTagRedeem) return;
+    if (!mayMoveMoney()) return;
     ZKMain* main = screen::navigator();
     if (main == nullptr) return;
     ZKMsgBox* box = main->showMsgBox(MSG_CONFIRM, "确定赎回？", "", "确认", "取消", "");
@@ -120,10 +126,18 @@ void Recover::recoverProc(int code) {
 
 void Recover::requestToServer() {
     // One redemption at a time: a confirmation while the request runs sends nothing more.
-    sendFastHttp({{kBaseUrlKey, PATH_REDEEM_APPLY},
+    sendMoneyHttp({{kBaseUrlKey, PATH_REDEEM_APPLY},
+                   {"userName", ZKDATA::getUserNm()},
+                   {"mobileNo", ZKDATA::getMobileNo()},
+                   {"creditId", creditId_}});
+}
+
+void Recover::askMoneyOutcome() {
+    if (term_.empty()) return;
+    sendFastHttp({{kBaseUrlKey, PATH_INVESTING_INFO},
                   {"userName", ZKDATA::getUserNm()},
                   {"mobileNo", ZKDATA::getMobileNo()},
-                  {"creditId", creditId_}});
+                  {"period", term_}});
 }
 
 void Recover::httpReceived(engine::CustomEvent* ev) {
@@ -133,7 +147,36 @@ void Recover::httpReceived(engine::CustomEvent* ev) {
         page_->setLoadVisible(false);
         return;
     }
-    if (ev->getEventName() != PATH_REDEEM_APPLY) return;
+    if (ev->getEventName() == PATH_REDEEM_APPLY) {
+        redemptionAnswered(body);
+    } else if (ev->getEventName() == PATH_INVESTING_INFO && isMoneyOutcomeUnknown()) {
+        holdingsAnswered(body);
+    }
+}
+
+void Recover::holdingsAnswered(const rapidjson::Value* body) {
+    if (!body->IsArray()) return;
+    for (const rapidjson::Value& holding : body->GetArray()) {
+        if (answer::text(&holding, "creditId") != creditId_) continue;
+        moneyOutcomeFound();
+        if (answer::text(&holding, "redeemDes") == kRedeeming) {
+            showAccepted();
+        } else {
+            screen::navigator()->showMsgBox(MSG_NOTICE, "提示", kRefused, "关闭", "取消", "");
+        }
+        return;
+    }
+    // A holding no longer listed has matured or been paid out: nothing here tells what the request did.
+}
+
+void Recover::showAccepted() {
+    ZKDATA::setTransFlag(true);
+    ZKDATA::noteMoneyMoved();
+    screen::navigator()->showMsgBox(MSG_NOTICE, "已申请赎回", "预计7日内将会赎回至您的账户", "关闭", "取消",
+                                    "");
+}
+
+void Recover::redemptionAnswered(const rapidjson::Value* body) {
     ZKMain* main = screen::navigator();
     if (main == nullptr) return;
     message_ = kRefused;
@@ -144,10 +187,8 @@ void Recover::httpReceived(engine::CustomEvent* ev) {
     if (const rapidjson::Value* success = member("success")) {
         // Only the string "true" is an acceptance; any other value (a boolean too) a refusal.
         if (success->IsString() && std::string(success->GetString()) == "true") {
-            ZKDATA::setTransFlag(true);
-            ZKDATA::noteMoneyMoved();
             message_.clear();
-            main->showMsgBox(MSG_NOTICE, "已申请赎回", "预计7日内将会赎回至您的账户", "关闭", "取消", "");
+            showAccepted();
         }
     } else if (const rapidjson::Value* reason = member("errorMsg")) {
         message_ =
