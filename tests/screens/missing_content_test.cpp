@@ -12,6 +12,7 @@
 #include "host/driver/SceneSearch.h"
 #include "host/driver/TempFolder.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace tolvar::screen_testing {
 namespace {
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 class AssetsWithout {
   public:
     explicit AssetsWithout(const std::string& missing) {
-        const fs::path source = TOLVAR_TEST_ASSETS;
+        const fs::path source = testing_support::testAssetFolder();
         for (const auto& entry : fs::recursive_directory_iterator(source)) {
             const fs::path relative = fs::relative(entry.path(), source);
             if (entry.is_directory()) {

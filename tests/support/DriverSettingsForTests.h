@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "host/driver/AppDriver.h"
 
 namespace testing_support {
@@ -11,7 +12,7 @@ namespace testing_support {
 inline DriverSettings settingsForTest(engine::Size windowSize = {540, 960}) {
     DriverSettings settings;
     settings.windowSize = windowSize;
-    settings.assetRoot = TOLVAR_TEST_ASSETS;
+    settings.assetRoot = testAssetFolder();
     settings.reportProblem = [](const std::string& problem) { ADD_FAILURE() << problem; };
     return settings;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CapturedLog.h"
+#include "TestPaths.h"
 #include "core/app/AppSettings.h"
 #include "core/app/ZKManager.h"
 #include "core/bridge/testing/RecordingHost.h"
@@ -23,7 +24,7 @@ namespace tolvar::app_testing {
 inline testing_support::DriverSettings headlessSettings(engine::Size window = {1080, 1920}) {
     testing_support::DriverSettings settings;
     settings.windowSize = window;
-    settings.assetRoot = TOLVAR_TEST_ASSETS;
+    settings.assetRoot = testing_support::testAssetFolder();
     return settings;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
+
 // Requests and answers of the protocol worked out by tools/wire-table, outside the C++ code: the
 // reference the app's signing and answer checks, the service's checks and the fixtures' own signer
 // are all held to. Regenerate with tools/wire-table after changing the cases there.
@@ -50,13 +52,13 @@ struct Table {
 };
 
 inline Table loadTable() {
-    std::ifstream file(TOLVAR_WIRE_TABLE);
+    std::ifstream file(testing_support::wireTablePath());
     std::stringstream text;
     text << file.rdbuf();
     rapidjson::Document doc;
     doc.Parse(text.str().c_str());
     if (doc.HasParseError() || !doc.IsObject())
-        throw std::runtime_error(std::string("cannot read ") + TOLVAR_WIRE_TABLE);
+        throw std::runtime_error(std::string("cannot read ") + testing_support::wireTablePath());
     Table table;
     table.apiBase = doc["apiBase"].GetString();
     table.signingKey = doc["signingKey"].GetString();
