@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -142,15 +141,14 @@ void ZKManager::httpReceivedImm(engine::HttpClient*, engine::HttpResponse* respo
         // URL's query, which may carry a password.
         const std::string& error = response->errorText();
         const std::string why = error.substr(0, error.find('?'));
-        std::printf("\nHTTP: %s failed: status %d %s\n\n", name.c_str(), response->statusCode(), why.c_str());
+        engine::printWhole("\nHTTP: " + name + " failed: status " + std::to_string(response->statusCode()) +
+                           " " + why + "\n\n");
         verdict.message = kNoConnectionText;
     } else {
         text = response->body();
         // Never the credentials an answer carries, and not megabytes of it.
         const std::string shown = answerForLog(text);
-        std::fputs("\nHTTP: json = ", stdout);
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
-        std::fputs("\n\n", stdout);
+        engine::printWhole("\nHTTP: json = " + shown + "\n\n");
         parseAnswer(text, answer);
         verdict = checkAnswer(answer, settings_.get(SETTING_SIGNING_KEY));
     }

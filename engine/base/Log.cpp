@@ -1,9 +1,11 @@
 #include "engine/base/Log.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -16,6 +18,21 @@ std::mutex& sinkMutex() {
 LogSink& sinkSlot() {
     static LogSink sink;
     return sink;
+}
+
+// One write(2) for the whole text, so that neither the stream's buffer nor another writer can cut
+// it; a write the kernel takes only in part (a full pipe) goes on with the rest.
+void writeWhole(std::FILE* stream, std::string_view text) {
+    static std::mutex writing;
+    const std::lock_guard lock(writing);
+    std::fflush(stream);
+    const int fd = fileno(stream);
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
 }  // namespace
@@ -35,13 +52,18 @@ void logLine(const char* format, ...) {
     if (sinkSlot()) {
         sinkSlot()(line);
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        line += '\n';
+        writeWhole(stderr, line);
     }
 }
 
 void setLogSink(LogSink sink) {
     std::lock_guard lock(sinkMutex());
     sinkSlot() = std::move(sink);
+}
+
+void printWhole(std::string_view text) {
+    writeWhole(stdout, text);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -11,5 +12,9 @@ void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using LogSink = std::function<void(const std::string&)>;
 // Replaces the destination of log lines (tests capture them); an empty sink restores stderr.
 void setLogSink(LogSink sink);
+
+// Writes `text` to standard output in one write, after whatever stdout still buffers, so that it
+// never comes out cut by a line another thread (or stderr on the same terminal) writes meanwhile.
+void printWhole(std::string_view text);
 
 }  // namespace engine

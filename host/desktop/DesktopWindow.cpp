@@ -183,8 +183,7 @@ void DesktopWindow::saveScreenshot() {
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, window.rgba.data(),
                                  window.width * 4) == 0 &&
             window.savePng(path.string())) {
-            std::printf("screenshot: %s\n", path.c_str());
-            std::fflush(stdout);
+            engine::printWhole("screenshot: " + path.string() + "\n");
         } else {
             engine::logLine("screenshot: cannot write %s", path.c_str());
         }

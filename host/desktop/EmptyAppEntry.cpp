@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "engine/app/Runner.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "host/desktop/AppEntry.h"
@@ -15,8 +14,7 @@ constexpr engine::Rgba kBackground{241, 241, 241, 255};
 class EmptySceneDelegate : public engine::AppDelegate {
   public:
     bool applicationDidFinishLaunching() override {
-        std::printf("no screens yet: running an empty scene\n");
-        std::fflush(stdout);
+        engine::printWhole("no screens yet: running an empty scene\n");
         engine::Runner& runner = engine::Runner::shared();
         engine::Scene* scene = engine::Scene::create(runner.getWindowSize());
         if (scene == nullptr) return false;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/net/ZKEndpoints.h"
@@ -11,6 +15,7 @@
 #include "tests/core/net/proto_fixture.h"
 #include "tests/core/net/request_probe.h"
 #include "tests/core/protocol/OpensslMd5.h"
+#include "tests/support/OneTerminal.h"
 
 namespace tolvar::proto_testing {
 namespace {
@@ -158,6 +163,52 @@ TEST_F(RequestDispatchTest, TheDiagnosticLineNeverShowsTheSessionsUserName) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0],
               (Received{PATH_LOGIN, R"({"statusCode":"login_success","userNm":"u-secret-77"})"}));
+}
+
+TEST_F(RequestDispatchTest, AnAnswersLineComesOutWholeWhileOtherThreadsWriteToTheTerminal) {
+    const std::string answerText =
+        signedAnswer(R"({"statusCode":"ok","note":")" + std::string(3500, 'y') + "\"}");
+    const std::string otherLine = "another thread: " + std::string(3000, 'z');
+    std::string written;
+    {
+        testing_support::OneTerminal terminal;
+        std::atomic<bool> done{false};
+        std::atomic<int> othersWritten{0};
+        std::vector<std::thread> others;
+        for (int i = 0; i < 3; ++i) {
+            others.emplace_back([&] {
+                while (!done) {
+                    std::fputs((otherLine + "\n").c_str(), stderr);
+                    ++othersWritten;
+                }
+            });
+        }
+        for (int i = 0; i < 30; ++i) {
+            screen->sendFastHttp({{"baseUrl", PATH_LOGIN}, {"loginId", "13800000000"}});
+            answer(PATH_LOGIN, 200, answerText);
+            // Another line between this answer and the next, however busy the machine.
+            const int before = othersWritten;
+            while (othersWritten == before)
+                std::this_thread::yield();
+        }
+        done = true;
+        for (std::thread& other : others)
+            other.join();
+        written = terminal.text();
+    }
+    int answers = 0;
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        if (line.find("HTTP: json = ") != std::string::npos) {
+            EXPECT_TRUE(line == "HTTP: json = " + answerText) << line.substr(0, 80);
+            ++answers;
+        } else {
+            EXPECT_TRUE(line == otherLine) << line.substr(0, 80);
+        }
+    }
+    EXPECT_EQ(answers, 30);
+    EXPECT_EQ(received.size(), 30u);
 }
 
 TEST_F(RequestDispatchTest, TheDiagnosticLineOfARechargeOrderShowsNoPersonalData) {
