@@ -1,12 +1,17 @@
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "core/app/ZKAppDelegate.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/net/ServiceTransport.h"
+#include "core/net/ZKEndpoints.h"
+#include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "host/desktop/AppEntry.h"
+#include "host/desktop/DevelopmentNotices.h"
 #include "host/desktop/tour/TourPages.h"
 
 namespace host {
@@ -22,8 +27,18 @@ class CoreAppEntry : public AppEntry {
         return tolvar::createAppDelegate();
     }
     void connectNetwork() override {
-        engine::HttpClient::shared().setTransport(
-            tolvar::makeServiceTransport(tolvar::ZKManager::readSettingsFile()));
+        const tolvar::AppSettings settings = tolvar::ZKManager::readSettingsFile();
+        std::shared_ptr<engine::HttpTransport> transport = tolvar::makeServiceTransport(settings);
+        const std::string apiBase = settings.get(tolvar::SETTING_API_BASE);
+        if (isDevelopmentService(apiBase)) {
+            engine::logLine(
+                "desktop host: a development service: its codes and test cards show in the notices");
+            transport = std::make_shared<DevelopmentNotices>(
+                std::move(transport), apiBase,
+                DevelopmentRequests{{tolvar::PATH_SEND_SMS_VERIFY, tolvar::PATH_SEND_VOICE_VERIFY},
+                                    tolvar::PATH_GO_RECHARGE});
+        }
+        engine::HttpClient::shared().setTransport(std::move(transport));
     }
 
     std::string rendererSetting() override { return tolvar::ZKManager::readSettingsFile().get("renderer"); }

@@ -12,7 +12,11 @@ NoticeBoard& NoticeBoard::shared() {
 }
 
 void NoticeBoard::post(const std::string& text) {
-    engine::logLine("desktop host: %s", text.c_str());
+    post(text, text);
+}
+
+void NoticeBoard::post(const std::string& text, const std::string& logged) {
+    engine::logLine("desktop host: %s", logged.c_str());
     Entry entry{text, 1};
     const auto same = std::find_if(entries_.begin(), entries_.end(),
                                    [&text](const Entry& kept) { return kept.text == text; });

@@ -17,6 +17,8 @@ class NoticeBoard {
     static NoticeBoard& shared();
 
     void post(const std::string& text);
+    // A notice whose log line reads `logged` instead, for a text the log must not keep.
+    void post(const std::string& text, const std::string& logged);
     // The lines as shown, newest first.
     const std::deque<std::string>& notices() const { return shown_; }
     // Grows with every notice, so a drawing of the board knows when it is stale.

@@ -46,8 +46,9 @@ const char* usageText() {
            "  --tour DIR       render one PNG per screen into DIR, headless, and end\n"
            "  --script FILE    drive the app with the actions in FILE, one per line: wait S, tap TEXT,\n"
            "                   tap X Y, drag X1 Y1 X2 Y2 [X3 Y3 ...] S, type TEXT, back, background,\n"
-           "                   foreground, shot FILE, expect TEXT, wait-for TEXT, pay OUTCOME; tap TEXT\n"
-           "                   waits up to 30 s for TEXT to show uncovered, wait-for TEXT for it to show\n"
+           "                   foreground, shot FILE, expect TEXT, wait-for TEXT, notice TEXT, pay OUTCOME;\n"
+           "                   tap TEXT waits up to 30 s for TEXT to show uncovered, wait-for TEXT for it\n"
+           "                   to show, notice TEXT for a notice beside the phone screen that contains it\n"
            "  --renderer R     auto, gl or cpu (default: the renderer setting, else auto; auto picks cpu\n"
            "                   headless and where the window has no hardware GL, else gl)\n"
            "  --help           this text\n";

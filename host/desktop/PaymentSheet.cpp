@@ -1,7 +1,6 @@
 #include "host/desktop/PaymentSheet.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "engine/app/Runner.h"
@@ -32,18 +31,6 @@ constexpr int kPasswordLength = 6;
 // The last four digits only, as payment sheets show a card.
 std::string maskedCard(const std::string& cardNo) {
     return "**** **** **** " + (cardNo.size() < 4 ? cardNo : cardNo.substr(cardNo.size() - 4));
-}
-
-// One card of each bank the service knows, for the developer trying the next top-up.
-std::vector<std::string> testCardLines() {
-    std::vector<std::string> lines;
-    std::string_view lastBank;
-    for (const TestCard& card : kTestCards) {
-        if (card.bank == lastBank) continue;
-        lastBank = card.bank;
-        lines.push_back(std::string(card.bank) + " " + card.number);
-    }
-    return lines;
 }
 
 bool needsPassword(const std::string& outcome) {
@@ -140,7 +127,7 @@ void PaymentSheet::build() {
         return;
     y += rowHeight + gap / 2;
     // The test cards in two columns under their caption, the last row first as the sheet grows upwards.
-    const std::vector<std::string> cards = testCardLines();
+    const std::vector<std::string> cards = oneTestCardPerBank();
     const float cardFont = font * 0.7f;
     const float cardRow = cardFont * 1.5f;
     const std::size_t rows = (cards.size() + 1) / 2;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/app/Runner.h"
+#include "host/desktop/NoticeBoard.h"
 #include "host/desktop/PaymentSheet.h"
 
 namespace host {
@@ -74,6 +75,16 @@ std::string onScreen(const AppDriver& driver) {
     return shown.empty() ? "nothing" : shown;
 }
 
+Outcome noticeShowing(const std::string& text) {
+    std::string notices;
+    for (const std::string& notice : NoticeBoard::shared().notices()) {
+        if (notice.find(text) != std::string::npos) return Outcome::success();
+        notices += (notices.empty() ? "" : " | ") + notice;
+    }
+    return Outcome::failure("no notice shows \"" + text +
+                            "\"; notices: " + (notices.empty() ? "none" : notices));
+}
+
 std::string parseLine(const std::string& command, const std::string& arguments, ScriptStep& step) {
     using Kind = ScriptStep::Kind;
     const auto needsText = [&](Kind kind) {
@@ -111,6 +122,7 @@ std::string parseLine(const std::string& command, const std::string& arguments, 
     if (command == "shot") return needsText(Kind::Shot);
     if (command == "expect") return needsText(Kind::Expect);
     if (command == "wait-for") return needsText(Kind::WaitFor);
+    if (command == "notice") return needsText(Kind::Notice);
     if (command == "pay") {
         step.kind = Kind::Pay;
         step.text = unquote(arguments);
@@ -158,6 +170,8 @@ Outcome runStep(const ScriptStep& step, AppDriver& driver) {
             return driver.expectText(step.text);
         case Kind::WaitFor:
             return patiently(driver, [&] { return driver.expectText(step.text); });
+        case Kind::Notice:
+            return patiently(driver, [&] { return noticeShowing(step.text); });
         case Kind::Pay: {
             const std::string why = PaymentSheet::shared().answer(step.text);
             return why.empty() ? Outcome::success() : Outcome::failure("pay: " + why);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace host {
 
 // Card numbers the reference service accepts (its banks' leading digits, a valid check digit), two
@@ -16,5 +20,17 @@ inline constexpr TestCard kTestCards[] = {
     {"建设银行", "6217000012345678907"}, {"建设银行", "6227000012345678906"},
     {"招商银行", "6225880012345678905"}, {"招商银行", "6214830012345678900"},
 };
+
+// One card of each bank, as "工商银行 6222020012345678903", for a developer trying the next top-up.
+inline std::vector<std::string> oneTestCardPerBank() {
+    std::vector<std::string> lines;
+    std::string_view lastBank;
+    for (const TestCard& card : kTestCards) {
+        if (card.bank == lastBank) continue;
+        lastBank = card.bank;
+        lines.push_back(std::string(card.bank) + " " + card.number);
+    }
+    return lines;
+}
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include "engine/event/Listeners.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "host/desktop/NoticeBoard.h"
 #include "host/desktop/Options.h"
 #include "host/desktop/PictureManifest.h"
 #include "host/desktop/Script.h"
@@ -24,11 +25,12 @@ TEST(HostScriptTest, LinesParseIntoSteps) {
     const ParsedScript parsed = parseScript(
         "# comment\n\nwait 1.5\ntap 登录\ntap 540 960\ntap \"100 200\"\ndrag 10 20 30 40 0.5\n"
         "drag 10 20 30 40 50 60 1\ntype 13800138000\nback\nbackground\nforeground\nshot out/a.png\n"
-        "expect 我的 资产\nwait-for 充值成功！\n");
+        "expect 我的 资产\nwait-for 充值成功！\nnotice 验证码\n");
     ASSERT_TRUE(parsed.error.empty()) << parsed.error;
-    const std::vector<Kind> kinds = {
-        Kind::Wait, Kind::TapText,    Kind::TapPoint,   Kind::TapText, Kind::Drag,   Kind::Drag,   Kind::Type,
-        Kind::Back, Kind::Background, Kind::Foreground, Kind::Shot,    Kind::Expect, Kind::WaitFor};
+    const std::vector<Kind> kinds = {Kind::Wait,       Kind::TapText,    Kind::TapPoint, Kind::TapText,
+                                     Kind::Drag,       Kind::Drag,       Kind::Type,     Kind::Back,
+                                     Kind::Background, Kind::Foreground, Kind::Shot,     Kind::Expect,
+                                     Kind::WaitFor,    Kind::Notice};
     ASSERT_EQ(parsed.steps.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(parsed.steps[i].kind, kinds[i]) << parsed.steps[i].source;
@@ -39,7 +41,8 @@ TEST(HostScriptTest, LinesParseIntoSteps) {
     EXPECT_EQ(parsed.steps[4].numbers, (std::vector<float>{10, 20, 30, 40, 0.5f}));
     EXPECT_EQ(parsed.steps[5].numbers, (std::vector<float>{10, 20, 30, 40, 50, 60, 1}));
     EXPECT_EQ(parsed.steps[11].text, "我的 资产");
-    EXPECT_EQ(parsed.steps.back().text, "充值成功！");
+    EXPECT_EQ(parsed.steps[12].text, "充值成功！");
+    EXPECT_EQ(parsed.steps.back().text, "验证码");
 }
 
 TEST(HostScriptTest, BadLinesAreRejectedWithTheirNumber) {
@@ -49,6 +52,7 @@ TEST(HostScriptTest, BadLinesAreRejectedWithTheirNumber) {
         {"\nwait soon\n", "line 2 (wait soon): wait needs SECONDS"},
         {"tap\n", "line 1 (tap): tap needs a text"},
         {"wait-for\n", "line 1 (wait-for): wait-for needs a text"},
+        {"notice\n", "line 1 (notice): notice needs a text"},
         {"drag 1 2 3\n", "line 1 (drag 1 2 3): drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS"},
         {"drag 1 2 3 4 5 6\n", "line 1 (drag 1 2 3 4 5 6): drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS"},
         {"drag 1 2 3 4 -1\n", "line 1 (drag 1 2 3 4 -1): drag needs X1 Y1 X2 Y2 [X3 Y3 ...] SECONDS"},
@@ -128,6 +132,26 @@ TEST(HostScriptTest, TapAndWaitForWaitForTheTextToShowUncovered) {
     EXPECT_EQ(never.message(), "line 1 (tap 注册): tap \"注册\": no label shows \"注册\"; on screen: 登录");
     EXPECT_GT(driver.elapsed() - before, 29.9);
     EXPECT_LT(driver.elapsed() - before, 31.0);
+}
+
+TEST(HostScriptTest, NoticeWaitsForANoticeThatContainsItsText) {
+    testing_support::AppDriver driver(testing_support::settingsForTest());
+    engine::Scene* scene = engine::Scene::create(driver.windowSize());
+    scene->runAction(engine::Sequence::create(engine::Delay::create(2), engine::Call::create([] {
+                                                  NoticeBoard::shared().post("验证码 624180（开发）");
+                                              })));
+    ASSERT_TRUE(driver.show(scene));
+
+    const testing_support::Outcome waited = runScript(parseScript("notice 验证码 624180\n").steps, driver);
+    ASSERT_TRUE(waited) << waited.message();
+    EXPECT_GT(driver.elapsed(), 1.9);
+    EXPECT_LT(driver.elapsed(), 3.0);
+
+    const testing_support::Outcome never = runScript(parseScript("notice 测试卡\n").steps, driver);
+    ASSERT_FALSE(never);
+    EXPECT_NE(never.message().find("no notice shows \"测试卡\"; notices: 验证码 624180（开发）"),
+              std::string::npos)
+        << never.message();
 }
 
 TEST(HostOptionsTest, FlagsAndTheirErrors) {
