@@ -72,7 +72,8 @@ Account requireSession(EndpointRequest& request, const std::string& mobileParam)
     auto account = findAccountByMobile(request.db, request.param(mobileParam));
     if (!account || !constantTimeEquals(account->userName, request.param("userName")))
         throw Refusal("登录状态已失效，请重新登录");
-    if (settleDueItems(request.db, account->id, request.now))
+    if (settleDueItems(request.db, account->id, request.now, request.context.dueTimes(),
+                       request.context.clock().turnsBack()))
         account = findAccountById(request.db, account->id);
     return *account;
 }

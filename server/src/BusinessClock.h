@@ -16,12 +16,19 @@ class BusinessClock {
         const std::int64_t fixed = fixed_.load();
         return (fixed != 0 ? fixed : static_cast<std::int64_t>(std::time(nullptr))) + offset_.load();
     }
-    void advance(std::int64_t seconds) { offset_ += seconds; }
+    void advance(std::int64_t seconds) {
+        if (seconds < 0) ++turnsBack_;
+        offset_ += seconds;
+    }
     // From now on the clock stands at `instant` until advanced.
     void fixAt(std::int64_t instant) {
+        ++turnsBack_;
         offset_ = 0;
         fixed_ = instant;
     }
+    // Changes when the clock may have gone back: what was learnt from its earlier readings no longer
+    // holds.
+    std::uint64_t turnsBack() const { return turnsBack_.load(); }
 
     // Local calendar day number (days since 1970-01-01 in local time) of an instant.
     static std::int64_t dayOf(std::int64_t instant);
@@ -34,6 +41,7 @@ class BusinessClock {
   private:
     std::atomic<std::int64_t> offset_{0};
     std::atomic<std::int64_t> fixed_{0};  // 0: the real clock
+    std::atomic<std::uint64_t> turnsBack_{0};
 };
 
 }  // namespace tolvar::server

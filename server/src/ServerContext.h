@@ -11,6 +11,7 @@
 #include "RequestAuth.h"
 #include "ServiceLog.h"
 #include "ServiceMetrics.h"
+#include "Settlement.h"
 #include "WorkPool.h"
 
 namespace tolvar::server {
@@ -56,6 +57,7 @@ class ServerContext {
     const ServerConfig& config() const { return config_; }
     ConnectionPool& connections() { return connections_; }
     BusinessClock& clock() { return clock_; }
+    DueTimes& dueTimes() { return dueTimes_; }
     ReplayGuard& replayGuard() { return replayGuard_; }
     ServiceLog& log() { return log_; }
     CodeOutbox& outbox() { return outbox_; }
@@ -80,6 +82,7 @@ class ServerContext {
     std::string codeKey_;
     std::string providerKey_;
     BusinessClock clock_;
+    DueTimes dueTimes_;
     ReplayGuard replayGuard_;
     ServiceLog log_;
     CodeOutbox outbox_;

@@ -1,5 +1,7 @@
 #include "Settlement.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,16 +10,21 @@
 namespace tolvar::server {
 namespace {
 
-bool anythingDue(Database& db, std::int64_t accountId, std::int64_t now, std::int64_t today) {
+// The earliest of each kind of item still to settle; the largest value where there is none.
+DueTimes::Next nextDue(Database& db, std::int64_t accountId) {
     auto due = db.prepare(
-        "SELECT CASE WHEN EXISTS(SELECT 1 FROM holdings WHERE account_id = ?1 AND "
-        "((state = 'holding' AND end_day <= ?2) OR (state = 'redeeming' AND redeem_due_at <= ?3))) "
-        "OR EXISTS(SELECT 1 FROM movements WHERE account_id = ?1 AND kind = 'T' AND status = ?4 "
-        "AND settle_at <= ?3) "
-        "OR EXISTS(SELECT 1 FROM reds WHERE account_id = ?1 AND state = '0' AND expires_at <= ?3) "
-        "THEN 1 ELSE 0 END");
-    due.bindAll(accountId, today, now, std::string(kPendingStatus));
-    return due.step() && due.integer(0) != 0;
+        "SELECT (SELECT MIN(end_day) FROM holdings WHERE account_id = ?1 AND state = 'holding'), "
+        "(SELECT MIN(redeem_due_at) FROM holdings WHERE account_id = ?1 AND state = 'redeeming'), "
+        "(SELECT MIN(settle_at) FROM movements WHERE account_id = ?1 AND kind = 'T' AND status = ?2), "
+        "(SELECT MIN(expires_at) FROM reds WHERE account_id = ?1 AND state = '0')");
+    due.bindAll(accountId, std::string(kPendingStatus));
+    constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+    DueTimes::Next next{kNever, kNever};
+    if (!due.step()) return next;
+    if (!due.isNull(0)) next.day = due.integer(0);
+    for (int column = 1; column <= 3; ++column)
+        if (!due.isNull(column)) next.instant = std::min(next.instant, due.integer(column));
+    return next;
 }
 
 struct DueHolding {
@@ -61,9 +68,32 @@ Cents earlyRedemptionIncome(Cents principal, std::int64_t valueDay, std::int64_t
     return interest(principal, kEarlyRedemptionRate, today - valueDay);
 }
 
-bool settleDueItems(Database& db, std::int64_t accountId, std::int64_t now) {
+bool DueTimes::nothingDue(std::int64_t accountId, std::int64_t now, std::uint64_t clockTurns) const {
+    // Instances' clocks may differ by a minute, as the replay guard allows.
+    constexpr std::int64_t kSoonestNewDue = std::min(kRedemptionDelaySeconds, kWithdrawalDelaySeconds) - 60;
+    std::lock_guard lock(mutex_);
+    const auto found = entries_.find(accountId);
+    if (found == entries_.end()) return false;
+    const Entry& entry = found->second;
+    return entry.clockTurns == clockTurns && now >= entry.learntAt && now < entry.learntAt + kSoonestNewDue &&
+           now < entry.next.instant && BusinessClock::dayOf(now) < entry.next.day;
+}
+
+void DueTimes::learn(std::int64_t accountId, std::int64_t now, Next next, std::uint64_t clockTurns) {
+    std::lock_guard lock(mutex_);
+    if (entries_.size() >= kMostAccounts) entries_.clear();
+    entries_[accountId] = Entry{now, next, clockTurns};
+}
+
+bool settleDueItems(Database& db, std::int64_t accountId, std::int64_t now, DueTimes& dueTimes,
+                    std::uint64_t clockTurns) {
+    if (dueTimes.nothingDue(accountId, now, clockTurns)) return false;
     const std::int64_t today = BusinessClock::dayOf(now);
-    if (!anythingDue(db, accountId, now, today)) return false;
+    const DueTimes::Next next = nextDue(db, accountId);
+    if (next.day > today && next.instant > now) {
+        dueTimes.learn(accountId, now, next, clockTurns);
+        return false;
+    }
 
     WriteTransaction transaction(db);
     std::vector<DueHolding> due;

@@ -362,6 +362,25 @@ TEST_F(MoneyTest, WithdrawalChargesTheFeeAndNeedsTheBalance) {
     EXPECT_EQ(again.text("cardOpenBandName"), "深圳南山支行");
 }
 
+// The service remembers when an account next has something to settle (it learns it anew a day less a
+// minute after it last did): a withdrawal read as pending half a minute before its day is up is
+// complete when read again half a minute after.
+TEST_F(MoneyTest, AWithdrawalReadPendingJustBeforeItsDayIsUpIsCompleteJustAfter) {
+    const TestUser user = fundedUser("100.00");
+    checkTradePassword(client(), user);
+    auto params = sessionParams(user, "/money/withdrawals.bl");
+    params["cardNo"] = user.cardNo;
+    params["openBankNm"] = "深圳南山支行";
+    params["moneyOrder"] = "10.00";
+    params["tradePw"] = "";
+    params["cityCode"] = "440300";
+    ASSERT_EQ(client().get(params).text("errorMsg"), "");
+    advanceBusinessClock(client(), 86400 - 30);
+    EXPECT_STREQ(page(user, "/user/accountTradeList.bl").body[1]["tradeStatus"].GetString(), "处理中");
+    advanceBusinessClock(client(), 60);
+    EXPECT_STREQ(page(user, "/user/accountTradeList.bl").body[1]["tradeStatus"].GetString(), "");
+}
+
 TEST_F(MoneyTest, WithdrawalNeedsABoundCard) {
     const TestUser user = registerUser(client(), freshMobile());
     EXPECT_FALSE(client().get(sessionParams(user, "/money/go_withdrawals.bl")).text("errorMsg").empty());
