@@ -33,7 +33,7 @@ using HttpHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
 
 class WorkPool;
 
-// What a listener answers; a method without a handler is answered 404.
+// What a listener answers; a method without a handler is answered 405.
 struct HttpRoutes {
     HttpHandler get;
     HttpHandler post;

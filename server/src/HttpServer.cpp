@@ -43,6 +43,10 @@ enum class Phase { Waiting, Reading, Answering };
 // Every open connection of a listener, counted per client address, and the means to close one.
 class ConnectionRegistry {
   public:
+    // Bytes a second of a request head or body that any real client keeps up with, on the slowest
+    // mobile link.
+    static constexpr double kSteadyPace = 1024;
+
     using Shut = std::function<void()>;
 
     // An id for the new connection, or nullopt when it must be refused.
@@ -51,23 +55,34 @@ class ConnectionRegistry {
         if (stopping_) return std::nullopt;
         auto& fromAddress = perAddress_[address];
         if (fromAddress >= limits.connectionsPerAddress) return std::nullopt;
-        if (counted_ >= limits.connections && !closeLongestIdle()) return std::nullopt;
+        if (counted_ >= limits.connections && !closeFurthestBehind()) return std::nullopt;
         const std::uint64_t id = next_++;
-        entries_.emplace(id,
-                         Entry{address, Phase::Waiting, std::chrono::steady_clock::now(), std::move(shut)});
+        entries_.emplace(
+            id, Entry{address, Phase::Waiting, std::chrono::steady_clock::now(), 0, std::move(shut)});
         ++fromAddress;
         ++counted_;
         return id;
     }
 
     // False when the connection is being closed: it must not go on to read or answer a request.
+    // Waiting starts the wait for a request (after the accept or an answer), the time its progress is
+    // measured from.
     bool enter(std::uint64_t id, Phase phase) {
         std::lock_guard lock(mutex_);
         Entry& entry = entries_.at(id);
         if (entry.shutting) return false;
         entry.phase = phase;
-        entry.since = std::chrono::steady_clock::now();
+        if (phase == Phase::Waiting) {
+            entry.since = std::chrono::steady_clock::now();
+            entry.received = 0;
+        }
         return true;
+    }
+
+    // Bytes of its request the connection has sent.
+    void received(std::uint64_t id, std::size_t bytes) {
+        std::lock_guard lock(mutex_);
+        entries_.at(id).received += bytes;
     }
 
     bool stopping() {
@@ -102,20 +117,36 @@ class ConnectionRegistry {
         std::string address;
         Phase phase;
         std::chrono::steady_clock::time_point since;
+        std::size_t received;
         Shut close;
         bool shutting = false;
         bool counted = true;
     };
 
-    // At the limit, a connection waiting for its next request gives way to a new one.
-    bool closeLongestIdle() {
-        Entry* longest = nullptr;
-        for (auto& [id, entry] : entries_)
-            if (entry.counted && entry.phase == Phase::Waiting && (!longest || entry.since < longest->since))
-                longest = &entry;
-        if (!longest) return false;
-        shut(*longest);
-        uncount(*longest);
+    // How far behind a client sending at kSteadyPace the connection is with its request: an idle one
+    // by all the time it has waited, one dripping its request by nearly as much.
+    static double secondsBehind(const Entry& entry, std::chrono::steady_clock::time_point now) {
+        const double waited = std::chrono::duration<double>(now - entry.since).count();
+        return waited - static_cast<double>(entry.received) / kSteadyPace;
+    }
+
+    // At the limit, the connection furthest behind with its request (for idle ones: the one idle the
+    // longest) gives way to a new one; one whose request is being answered never does.
+    bool closeFurthestBehind() {
+        const auto now = std::chrono::steady_clock::now();
+        Entry* furthest = nullptr;
+        double furthestBehind = 0;
+        for (auto& [id, entry] : entries_) {
+            if (!entry.counted || entry.phase == Phase::Answering) continue;
+            const double behind = secondsBehind(entry, now);
+            if (!furthest || behind > furthestBehind) {
+                furthest = &entry;
+                furthestBehind = behind;
+            }
+        }
+        if (!furthest) return false;
+        shut(*furthest);
+        uncount(*furthest);
         return true;
     }
 
@@ -142,17 +173,67 @@ class ConnectionRegistry {
     bool stopping_ = false;
 };
 
-bool expectsContinue(const http::request<http::string_body>& message) {
-    return beast::iequals(message[http::field::expect], "100-continue");
+using RequestParser = http::request_parser<http::string_body>;
+
+bool expectsContinue(const http::request_header<>& head) {
+    return beast::iequals(head[http::field::expect], "100-continue");
 }
 
 // The status a broken request is answered with, or 0 when the connection just ends (closed, timed
-// out).
+// out). A trailer or a chunk line that does not fit the buffer is as long as a head too large.
 int refusalStatus(const error_code& error) {
     if (error == http::error::body_limit) return 413;
-    if (error == http::error::header_limit) return 431;
+    if (error == http::error::header_limit || error == http::error::buffer_overflow) return 431;
     if (error == http::error::end_of_stream || error == http::error::partial_message) return 0;
     return error.category() == http::make_error_code(http::error::bad_target).category() ? 400 : 0;
+}
+
+// Each field of a head costs its own allocation, several times the bytes of a short one.
+bool tooManyFields(const http::request_header<>& head, const HttpLimits& limits) {
+    return static_cast<std::size_t>(std::distance(head.begin(), head.end())) > limits.headFields;
+}
+
+// 431 for a head of too many fields; 400 for one that a proxy in front could read otherwise: a
+// Transfer-Encoding other than one "chunked" (the body's end would be in doubt), an HTTP/1.1 request
+// without exactly one Host.
+int refusalOfHead(const http::request_header<>& head, const HttpLimits& limits) {
+    if (tooManyFields(head, limits)) return 431;
+    const auto codings = head.equal_range(http::field::transfer_encoding);
+    if (codings.first != codings.second &&
+        (std::next(codings.first) != codings.second || !beast::iequals(codings.first->value(), "chunked")))
+        return 400;
+    if (head.version() == 11 && head.count(http::field::host) != 1) return 400;
+    return 0;
+}
+
+// Closes a connection and takes it off the registry however its coroutine ends, by an exception too.
+class ConnectionEnd {
+  public:
+    ConnectionEnd(beast::tcp_stream& socket, ConnectionRegistry& registry, std::uint64_t id)
+        : socket_(socket), registry_(registry), id_(id) {}
+    ~ConnectionEnd() {
+        error_code ignored;
+        socket_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        socket_.close();
+        registry_.release(id_);
+    }
+    ConnectionEnd(const ConnectionEnd&) = delete;
+    ConnectionEnd& operator=(const ConnectionEnd&) = delete;
+
+  private:
+    beast::tcp_stream& socket_;
+    ConnectionRegistry& registry_;
+    std::uint64_t id_;
+};
+
+std::string describe(const std::exception_ptr& fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an exception of an unknown type";
+    }
 }
 
 }  // namespace
@@ -166,7 +247,7 @@ struct HttpServer::State {
                                      : request.method == "POST" ? routes.post
                                                                 : HttpHandler();
         if (!handler) {
-            response.status = 404;
+            response.status = 405;
             return;
         }
         try {
@@ -189,6 +270,17 @@ struct HttpServer::State {
             kAwait);
     }
 
+    // The methods this listener answers, for the Allow of a 405.
+    std::string allowedMethods() const {
+        std::string methods = routes.get ? "GET" : "";
+        if (routes.post) methods += methods.empty() ? "POST" : ", POST";
+        return methods;
+    }
+
+    void note(const std::string& line) const {
+        if (log) log(line);
+    }
+
     template <typename Stream>
     static auto& socketOf(Stream& stream) {
         return beast::get_lowest_layer(stream);
@@ -202,23 +294,77 @@ struct HttpServer::State {
             socketOf(*stream).close();
             return;
         }
-        asio::co_spawn(stream->get_executor(), serve(stream, *id, address), asio::detached);
+        // Whatever a connection's coroutine throws ends that connection alone.
+        asio::co_spawn(stream->get_executor(), serve(stream, *id, address),
+                       [this, address](const std::exception_ptr& fault) {
+                           if (fault)
+                               note("connection from " + address + " ended by a fault: " + describe(fault));
+                       });
+    }
+
+    // Parses what `buffer` holds and reads more, until the parser has the head (`headOnly`) or the whole
+    // request; every byte read counts as the connection's progress. The buffer's own limit bounds a
+    // trailer and a chunk line as the parser's bounds the head and the body.
+    template <typename Stream>
+    asio::awaitable<error_code> parse(Stream& stream, std::uint64_t id, beast::flat_buffer& buffer,
+                                      RequestParser& parser, bool headOnly) {
+        for (;;) {
+            if (headOnly ? parser.is_header_done() : parser.is_done()) co_return error_code();
+            if (buffer.size() > 0) {
+                error_code parsed;
+                const std::size_t used = parser.put(buffer.data(), parsed);
+                buffer.consume(used);
+                if (parsed && parsed != http::error::need_more) co_return parsed;
+                if (used > 0) continue;
+            }
+            const std::size_t room = std::min<std::size_t>(buffer.max_size() - buffer.size(), 65536);
+            if (room == 0) co_return http::error::buffer_overflow;
+            error_code error;
+            const std::size_t read =
+                co_await stream.async_read_some(buffer.prepare(room), asio::redirect_error(kAwait, error));
+            if (error) co_return error;
+            buffer.commit(read);
+            registry.received(id, read);
+        }
+    }
+
+    // Reads one request; nullopt when it is whole, else the status to refuse it with (0: none, the
+    // connection just ends). A client that expects it gets "100 Continue" once the head is accepted.
+    template <typename Stream>
+    asio::awaitable<std::optional<int>> readRequest(Stream& stream, std::uint64_t id,
+                                                    beast::flat_buffer& buffer, RequestParser& parser) {
+        error_code error = co_await parse(stream, id, buffer, parser, true);
+        if (error) co_return refusalStatus(error);
+        if (const int refused = refusalOfHead(parser.get(), limits)) co_return refused;
+        if (expectsContinue(parser.get())) {
+            http::response<http::empty_body> proceed{http::status::continue_, 11};
+            co_await http::async_write(stream, proceed, asio::redirect_error(kAwait, error));
+            if (error) co_return 0;
+        }
+        parser.eager(true);
+        error = co_await parse(stream, id, buffer, parser, false);
+        if (error) co_return refusalStatus(error);
+        // The parser adds a trailer's fields to the head's.
+        if (tooManyFields(parser.get(), limits)) co_return 431;
+        co_return std::nullopt;
     }
 
     template <typename Stream>
     asio::awaitable<void> serve(std::shared_ptr<Stream> stream, std::uint64_t id, std::string address) {
         auto& socket = socketOf(*stream);
+        const ConnectionEnd end(socket, registry, id);
         error_code error;
         if constexpr (std::is_same_v<Stream, TlsStream>) {
             socket.expires_after(limits.handshake);
             co_await stream->async_handshake(asio::ssl::stream_base::server,
                                              asio::redirect_error(kAwait, error));
         }
-        beast::flat_buffer buffer;
+        // What one connection holds between its reads: at most a head, a trailer or a chunk line.
+        beast::flat_buffer buffer(limits.headBytes);
         bool first = true;
         while (!error) {
+            if (!registry.enter(id, Phase::Waiting)) break;
             if (buffer.size() == 0) {
-                if (!registry.enter(id, Phase::Waiting)) break;
                 // A connection that never sends its first request is not kept for as long as one
                 // that has been answered.
                 socket.expires_after(first ? limits.request : limits.keepAlive);
@@ -227,27 +373,28 @@ struct HttpServer::State {
                 if (error) break;
                 buffer.commit(read);
             }
+            registry.received(id, buffer.size());
             first = false;
             if (!registry.enter(id, Phase::Reading)) break;
             socket.expires_after(limits.request);
-            http::request_parser<http::string_body> parser;
+            RequestParser parser;
             parser.header_limit(static_cast<std::uint32_t>(limits.headBytes));
             parser.body_limit(limits.bodyBytes);
-            co_await http::async_read_header(*stream, buffer, parser, asio::redirect_error(kAwait, error));
-            if (!error && expectsContinue(parser.get())) {
-                http::response<http::empty_body> proceed{http::status::continue_, 11};
-                co_await http::async_write(*stream, proceed, asio::redirect_error(kAwait, error));
+            std::optional<int> refusal;
+            try {
+                refusal = co_await readRequest(*stream, id, buffer, parser);
+            } catch (const std::exception& fault) {
+                note("request from " + address + " refused, it could not be read: " + fault.what());
+                refusal = 400;
             }
-            if (!error && !parser.is_done())
-                co_await http::async_read(*stream, buffer, parser, asio::redirect_error(kAwait, error));
-            if (error) {
-                if (const int status = refusalStatus(error)) {
-                    http::response<http::empty_body> refusal{static_cast<http::status>(status), 11};
-                    refusal.keep_alive(false);
-                    refusal.prepare_payload();
+            if (refusal) {
+                if (*refusal != 0) {
+                    http::response<http::empty_body> answer{static_cast<http::status>(*refusal), 11};
+                    answer.keep_alive(false);
+                    answer.prepare_payload();
                     socket.expires_after(limits.answer);
                     error_code ignored;
-                    co_await http::async_write(*stream, refusal, asio::redirect_error(kAwait, ignored));
+                    co_await http::async_write(*stream, answer, asio::redirect_error(kAwait, ignored));
                 }
                 break;
             }
@@ -269,6 +416,8 @@ struct HttpServer::State {
             http::response<http::string_body> reply{static_cast<http::status>(response.status),
                                                     message.version()};
             if (!response.contentType.empty()) reply.set(http::field::content_type, response.contentType);
+            if (reply.result() == http::status::method_not_allowed)
+                reply.set(http::field::allow, allowedMethods());
             reply.body() = std::move(response.body);
             const bool again = message.keep_alive() && !registry.stopping() && !closeEachAnswer;
             reply.keep_alive(again);
@@ -277,10 +426,6 @@ struct HttpServer::State {
             co_await http::async_write(*stream, reply, asio::redirect_error(kAwait, error));
             if (!again) break;
         }
-        error_code ignored;
-        socket.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        socket.close();
-        registry.release(id);
     }
 
     asio::awaitable<void> acceptConnections() {
@@ -308,6 +453,7 @@ struct HttpServer::State {
     HttpRoutes routes;
     HttpLimits limits;
     std::size_t threadCount;
+    HttpLog log;
     asio::io_context io;
     asio::strand<asio::io_context::executor_type> acceptorStrand{asio::make_strand(io)};
     tcp::acceptor acceptor{acceptorStrand};
@@ -355,8 +501,9 @@ int HttpServer::bind(const std::string& address, int port) {
     return acceptor.local_endpoint().port();
 }
 
-void HttpServer::start(HttpRoutes routes) {
+void HttpServer::start(HttpRoutes routes, HttpLog log) {
     state_->routes = std::move(routes);
+    state_->log = std::move(log);
     asio::co_spawn(state_->acceptorStrand, state_->acceptConnections(), asio::detached);
     for (std::size_t i = 0; i < state_->threadCount; ++i)
         state_->threads.emplace_back([this] { state_->io.run(); });

@@ -213,8 +213,9 @@ int run(const ServerOptions& options) {
             ::kill(::getpid(), SIGTERM);
         }).detach();
     }
-    api.start(apiRoutes(context, router));
-    web.start(webRoutes(context, *site, std::move(package)));
+    const auto logLine = [&context](const std::string& line) { context.log().line(line); };
+    api.start(apiRoutes(context, router), logLine);
+    web.start(webRoutes(context, *site, std::move(package)), logLine);
     if (options.development)
         context.log().line(
             "development start, never for real money: the test hooks and the simulated "

@@ -234,6 +234,87 @@ TEST_F(HostileClientTest, RepeatedPaymentNotificationsSentAtOnceCreditEachOrderO
     EXPECT_EQ(client().get(movements).body.Size(), 8u);
 }
 
+// The service's resident memory in KiB.
+long residentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// Requests that break a rule of the wire, on both listeners: each is answered with its status and ends
+// its own connection alone (closed, where what follows could be read as another request), and none
+// makes the service hold more than its limits allow however much is sent.
+TEST_F(HostileClientTest, RequestsThatBreakTheWireRulesEndOnlyTheirOwnConnection) {
+    const std::string post = "POST /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string chunked = post + "Transfer-Encoding: chunked\r\n\r\n";
+    const std::string chunkOf40000 = "9c40\r\n" + std::string(40000, 'a') + "\r\n";
+    std::string hundredFields;
+    for (int field = 0; field < 100; ++field)
+        hundredFields += "X-Field-" + std::to_string(field) + ": a\r\n";
+    const struct {
+        const char* name;
+        std::string request;
+        std::string endlessTail;  // then sent again and again until the service answers
+        const char* status;
+        bool closes;
+    } cases[] = {
+        {"a trailer field of 64 KiB", chunked + "0\r\nX-Padding: " + std::string(65534, 'a') + "\r\n\r\n", "",
+         "431", true},
+        {"an endless trailer", chunked + "0\r\n", "X-Padding: a\r\n", "431", true},
+        {"a head of more than 16 KiB", post + "X-Padding: " + std::string(16384, 'a') + "\r\n\r\n", "", "431",
+         true},
+        {"a head of more than 100 fields", post + hundredFields + "\r\n", "", "431", true},
+        {"a trailer that brings the fields above 100", chunked + "0\r\n" + hundredFields + "\r\n", "", "431",
+         true},
+        {"a coding after chunked",
+         post + "Transfer-Encoding: chunked, identity\r\n\r\n5\r\nhello\r\n0\r\n\r\n", "", "400", true},
+        {"an unknown coding with a length",
+         post + "Transfer-Encoding: xchunked\r\nContent-Length: 5\r\n\r\nhello", "", "400", true},
+        {"a body of 64 KiB and a byte", post + "Content-Length: 65537\r\n\r\n" + std::string(65537, 'a'), "",
+         "413", true},
+        {"chunks of more than 64 KiB", chunked + chunkOf40000 + chunkOf40000 + "0\r\n\r\n", "", "413", true},
+        {"a body of 64 KiB", post + "Content-Length: 65536\r\n\r\n" + std::string(65536, 'a'), "", "404",
+         false},
+        {"a method other than GET and POST", "DELETE /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "", "405",
+         false},
+        {"HTTP/1.1 without Host", "GET /healthz HTTP/1.1\r\n\r\n", "", "400", true},
+        {"HTTP/1.1 with two Hosts", "GET /healthz HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", "", "400", true},
+    };
+    const struct {
+        const char* name;
+        int port;
+        bool tls;
+    } listeners[] = {{"api", server().apiPort(), true}, {"web", server().webPort(), false}};
+    for (const auto& listener : listeners)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(listener.name) + ": " + c.name);
+            const long residentBefore = residentKiB(server().pid());
+            RawConnection connection(listener.port, listener.tls);
+            connection.send(c.request);
+            if (!c.endlessTail.empty()) connection.sendUntilAnswered(c.endlessTail, 64 << 20);
+            const std::string answer = connection.answer();
+            EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.1 ") + c.status) << answer.substr(0, 200);
+            if (c.closes) {
+                EXPECT_TRUE(connection.closedWithin(std::chrono::seconds(5)));
+            } else {
+                connection.send("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                EXPECT_EQ(connection.answer().substr(0, 12), "HTTP/1.1 200") << "the connection goes on";
+            }
+            EXPECT_LT(residentKiB(server().pid()) - residentBefore, 8 * 1024);
+            EXPECT_EQ(client().get({{"baseUrl", "/checkVersion.bl"}, {"platform", "2"}}).code, 101)
+                << "the service is still up";
+        }
+}
+
+// A 405 names the methods the listener answers.
+TEST_F(HostileClientTest, AMethodNotAllowedNamesTheAllowedOnes) {
+    RawConnection connection(server().webPort(), false);
+    connection.send("PUT /agreement/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_NE(connection.answer().find("\r\nAllow: GET, POST\r\n"), std::string::npos);
+}
+
 // A new client's signed request, three times over its own connection: answered, and quickly (the
 // bound allows for a loaded machine; unharmed it takes milliseconds).
 void expectAnOrdinaryClientIsAnsweredAtOnce(const ServerProcess& server) {

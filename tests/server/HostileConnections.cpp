@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace tolvar::testing {
 namespace {
@@ -135,6 +138,100 @@ int HostileConnections::stillOpen() {
     for (const Dripping& connection : dripping_)
         open += connection.open && peerKeepsOpen(connection.socket) ? 1 : 0;
     return open;
+}
+
+RawConnection::RawConnection(int port, bool tls) {
+    // A write to a connection the service has closed fails instead of ending the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    if (socket_ < 0 || ::connect(socket_, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0)
+        throw std::runtime_error("cannot connect to port " + std::to_string(port));
+    setTimeouts(socket_, std::chrono::seconds(5));
+    if (!tls) return;
+    context_ = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_verify(context_, SSL_VERIFY_NONE, nullptr);
+    SSL_CTX_set_max_proto_version(context_, TLS1_2_VERSION);
+    SSL_CTX_set_options(context_, SSL_OP_NO_TICKET);
+    tls_ = SSL_new(context_);
+    SSL_set_fd(tls_, socket_);
+    if (SSL_connect(tls_) != 1)
+        throw std::runtime_error("no TLS handshake with port " + std::to_string(port));
+}
+
+RawConnection::~RawConnection() {
+    if (tls_) SSL_free(tls_);
+    if (context_) SSL_CTX_free(context_);
+    if (socket_ >= 0) ::close(socket_);
+}
+
+bool RawConnection::send(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t wrote =
+            tls_ ? SSL_write(tls_, bytes.data() + sent, static_cast<int>(bytes.size() - sent))
+                 : ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (wrote <= 0) return false;
+        sent += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+void RawConnection::sendUntilAnswered(const std::string& tail, std::size_t limit) {
+    for (std::size_t sent = 0; sent < limit && !readable(std::chrono::milliseconds(0)); sent += tail.size())
+        if (!send(tail)) return;
+}
+
+bool RawConnection::readable(std::chrono::milliseconds wait) const {
+    if (tls_ && SSL_pending(tls_) > 0) return true;
+    pollfd waiting{socket_, POLLIN, 0};
+    return ::poll(&waiting, 1, static_cast<int>(wait.count())) > 0;
+}
+
+bool RawConnection::receive(std::chrono::milliseconds wait) {
+    if (closed_ || !readable(wait)) return !closed_;
+    char bytes[16384];
+    const ssize_t read = tls_ ? SSL_read(tls_, bytes, sizeof bytes) : ::recv(socket_, bytes, sizeof bytes, 0);
+    if (read <= 0) {
+        closed_ = true;
+        return false;
+    }
+    received_.append(bytes, static_cast<std::size_t>(read));
+    return true;
+}
+
+std::string RawConnection::answer() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const std::size_t headEnd = received_.find("\r\n\r\n");
+        if (headEnd != std::string::npos) {
+            const std::size_t length = received_.find("Content-Length: ");
+            const std::size_t bodyBytes =
+                length < headEnd ? std::stoul(received_.substr(length + std::strlen("Content-Length: "))) : 0;
+            if (received_.size() >= headEnd + 4 + bodyBytes) {
+                std::string whole = received_.substr(0, headEnd + 4 + bodyBytes);
+                received_.erase(0, whole.size());
+                return whole;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !receive(left)) return std::exchange(received_, "");
+    }
+}
+
+bool RawConnection::closedWithin(std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!closed_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        receive(left);
+    }
+    return true;
 }
 
 }  // namespace tolvar::testing

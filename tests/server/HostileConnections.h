@@ -48,4 +48,35 @@ class HostileConnections {
     std::thread dripper_;
 };
 
+// One connection that sends a test's bytes exactly as given, over TLS (the API listener) or plain TCP
+// (the web one), and reads what the service answers.
+class RawConnection {
+  public:
+    RawConnection(int port, bool tls);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    // False when the service closed the connection or took nothing for 5 s.
+    bool send(const std::string& bytes);
+    // Sends `tail` again and again until the service answers or closes, or `limit` bytes are sent.
+    void sendUntilAnswered(const std::string& tail, std::size_t limit);
+    // The answer: its head and as much body as its Content-Length says, or what came before the service
+    // closed; empty when nothing came within 5 s.
+    std::string answer();
+    // True when the service closes the connection within `wait` (after the answer it sent).
+    bool closedWithin(std::chrono::milliseconds wait);
+
+  private:
+    bool readable(std::chrono::milliseconds wait) const;
+    // Appends what arrives within `wait` to `received_`; false once the service has closed.
+    bool receive(std::chrono::milliseconds wait);
+
+    int socket_ = -1;
+    SSL_CTX* context_ = nullptr;
+    SSL* tls_ = nullptr;
+    std::string received_;
+    bool closed_ = false;
+};
+
 }  // namespace tolvar::testing
