@@ -109,6 +109,21 @@ std::size_t threadsFrom(const ServerOptions& options, const tolvar::AppSettings&
     return threads;
 }
 
+// Behind a proxy every client comes from the proxy's address, so the cap of one address must let
+// in every connection the proxy may open (and the proxy limit each client).
+HttpLimits httpLimitsFrom(const tolvar::AppSettings& settings) {
+    HttpLimits limits;
+    const std::string text = settings.get("connections_per_address");
+    if (text.empty()) return limits;
+    char* end = nullptr;
+    const long cap = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || cap < 1 || cap > static_cast<long>(limits.connections))
+        throw std::runtime_error("the connections_per_address setting must be 1 to " +
+                                 std::to_string(limits.connections));
+    limits.connectionsPerAddress = static_cast<std::size_t>(cap);
+    return limits;
+}
+
 // The share code is typed on the registration's last screen, so only a new account takes one.
 std::int64_t shareCodeWindowFrom(const tolvar::AppSettings& settings) {
     const std::string text = settings.get("share_code_window_minutes");
@@ -162,10 +177,11 @@ int run(const ServerOptions& options) {
                              : loadAppPackage(options.appPackage, options.latestVersion);
 
     const std::size_t threads = threadsFrom(options, settings);
-    HttpServer api(HttpLimits{}, threads);
+    const HttpLimits limits = httpLimitsFrom(settings);
+    HttpServer api(limits, threads);
     if (!api.useCertificate(options.certFile, options.keyFile))
         throw std::runtime_error("cannot use certificate " + options.certFile);
-    HttpServer web(HttpLimits{}, threads);
+    HttpServer web(limits, threads);
     const int apiPort = api.bind(options.listenAddress, options.apiPort);
     const int webPort = web.bind(options.listenAddress, options.webPort);
     if (apiPort <= 0 || webPort <= 0)

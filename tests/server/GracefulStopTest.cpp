@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -95,6 +96,37 @@ TEST(GracefulStopTest, EveryAnsweredPurchaseIsInTheLedgerAfterAStop) {
     }
     server.reset();
     fs::remove_all(folder);
+}
+
+// A request still at work when the stop comes is answered before the service ends: here a login,
+// which waits for the SQLite file another process holds locked until after the stop was asked for.
+TEST(GracefulStopTest, ARequestUnderWayWhenTheStopComesIsAnswered) {
+    ServerProcess::Options options;
+    options.onSqlite = true;
+    auto server = ServerProcess::start(options);
+    ServiceClient setup(*server);
+    const TestUser user = registerUser(setup, "13712345690");
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((server->dataDir() + "/tolvar.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string status;
+    std::thread login([&] {
+        ServiceClient client(*server);
+        status =
+            client.get({{"baseUrl", "/user/login.bl"}, {"loginId", user.mobileNo}, {"userPw", user.password}})
+                .text("statusCode");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ::kill(server->pid(), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_NE(server->log().find("tolvar-server stopping: 1 requests under way"), std::string::npos)
+        << server->log();
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    login.join();
+    EXPECT_EQ(status, "login_success");
+    EXPECT_EQ(server->waitForEnd(), 0);
 }
 
 // A stop with a drain, as behind a balancer: for the drain's time both listeners' /healthz say 503

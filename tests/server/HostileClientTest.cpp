@@ -367,5 +367,106 @@ TEST_F(HostileClientTest, AtTheConnectionLimitTheLongestIdleMakesRoom) {
     expectAnOrdinaryClientIsAnsweredAtOnce(server());
 }
 
+// Waits up to `limit` until `connections` keep at most `most` open; gives how many they keep then.
+int stillOpenAfterWaiting(HostileConnections& connections, int most, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (connections.stillOpen() > most && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return connections.stillOpen();
+}
+
+// At the connection limit the connection idle the longest is the one that makes room, not one that
+// came later.
+TEST_F(HostileClientTest, AtTheConnectionLimitTheConnectionIdleTheLongestGoesFirst) {
+    HostileConnections oldest(server().webPort());
+    ASSERT_EQ(oldest.openIdle(8, "127.0.0.30"), 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    HostileConnections later(server().webPort());
+    int opened = 8;
+    for (int source = 31; opened < 4096; ++source)
+        opened += later.openIdle(std::min(256, 4096 - opened), "127.0.0." + std::to_string(source));
+    ASSERT_EQ(opened, 4096);
+
+    RawConnection newcomer(server().webPort(), false);
+    newcomer.send("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(newcomer.answer().substr(0, 12), "HTTP/1.1 200");
+    EXPECT_EQ(stillOpenAfterWaiting(oldest, 7, std::chrono::seconds(3)), 7);
+    EXPECT_EQ(later.stillOpen(), 4088);
+}
+
+// 4,400 connections that drip their request heads a byte a second, 110 from each of 40 addresses
+// (under the cap of one address), fill the web listener: the drippers furthest behind give way, and a
+// new client from an address of its own is served at once, three times over.
+TEST_F(HostileClientTest, ACrowdDrippingItsRequestsDoesNotKeepANewClientOut) {
+    HostileConnections crowd(server().webPort());
+    int dripping = 0;
+    for (int source = 2; source < 42; ++source)
+        dripping +=
+            crowd.openPlainDripping(110, "127.0.0." + std::to_string(source), std::chrono::seconds(1));
+    EXPECT_EQ(dripping, 4400);
+    // Every dripper has sent a part of its head.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_GE(crowd.stillOpen(), 4000) << "the crowd fills the listener";
+    httplib::Client newcomer(server().webBase());
+    newcomer.set_connection_timeout(std::chrono::seconds(5));
+    newcomer.set_read_timeout(std::chrono::seconds(5));
+    for (int request = 0; request < 3; ++request) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto page = newcomer.Get("/agreement/regist.html");
+        const auto took = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(page) << request;
+        EXPECT_EQ(page->status, 200) << request;
+        EXPECT_LT(took, std::chrono::seconds(2)) << request;
+    }
+}
+
+// A connection that sends nothing is closed when its time is up: the TLS handshake's 5 s from the
+// accept, the first request's 10 s (not the 30 s an answered client may take for its next request).
+TEST_F(HostileClientTest, ConnectionsThatSendNothingAreClosedWhenTheirTimeIsUp) {
+    using std::chrono::seconds;
+    HostileConnections withoutHandshake(server().apiPort());
+    HostileConnections withoutRequestOverTls(server().apiPort());
+    HostileConnections withoutRequest(server().webPort());
+    const auto opened = std::chrono::steady_clock::now();
+    ASSERT_EQ(withoutHandshake.openIdle(4, "127.0.0.50"), 4);
+    ASSERT_EQ(withoutRequestOverTls.openHandshaken(4, "127.0.0.51"), 4);
+    ASSERT_EQ(withoutRequest.openIdle(4, "127.0.0.52"), 4);
+    struct Case {
+        const char* name;
+        HostileConnections& connections;
+        seconds earliest, latest;
+        std::optional<std::chrono::steady_clock::duration> closedAfter;
+    } cases[] = {
+        {"no TLS handshake", withoutHandshake, seconds(4), seconds(8), {}},
+        {"a TLS handshake and no request", withoutRequestOverTls, seconds(8), seconds(20), {}},
+        {"no request", withoutRequest, seconds(8), seconds(20), {}},
+    };
+    for (bool waiting = true; waiting && std::chrono::steady_clock::now() - opened < seconds(25);) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        waiting = false;
+        for (Case& c : cases) {
+            if (!c.closedAfter && c.connections.stillOpen() == 0)
+                c.closedAfter = std::chrono::steady_clock::now() - opened;
+            waiting = waiting || !c.closedAfter;
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.closedAfter) << "still open after 25 s";
+        EXPECT_GE(*c.closedAfter, c.earliest);
+        EXPECT_LE(*c.closedAfter, c.latest);
+    }
+}
+
+// Behind a proxy every client has the proxy's address: the cap of one address is a setting.
+TEST(HostileClientSettingsTest, TheCapOfOneAddressIsTheConnectionsPerAddressSetting) {
+    ServerProcess::Options options;
+    options.extraSettings = "connections_per_address = 8\n";
+    const auto server = ServerProcess::start(options);
+    HostileConnections attacker(server->webPort());
+    EXPECT_EQ(attacker.openIdle(12, "127.0.0.20"), 12) << "all connect; the service ends the extra ones";
+    EXPECT_EQ(stillOpenAfterWaiting(attacker, 8, std::chrono::seconds(5)), 8);
+}
+
 }  // namespace
 }  // namespace tolvar::testing

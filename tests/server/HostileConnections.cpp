@@ -53,7 +53,7 @@ HostileConnections::~HostileConnections() {
     stopping_ = true;
     if (dripper_.joinable()) dripper_.join();
     for (const Dripping& connection : dripping_) {
-        SSL_free(connection.tls);
+        if (connection.tls) SSL_free(connection.tls);
         ::close(connection.socket);
     }
     for (const int socket : idle_)
@@ -90,26 +90,64 @@ int HostileConnections::openIdle(int count, const std::string& source) {
     return opened;
 }
 
+int HostileConnections::handshakenFrom(const std::string& source, std::chrono::milliseconds handshakeLimit,
+                                       SSL*& tls) {
+    const int socket = connectFrom(source);
+    if (socket < 0) return -1;
+    setTimeouts(socket, handshakeLimit);
+    tls = SSL_new(context_);
+    SSL_set_fd(tls, socket);
+    if (SSL_connect(tls) == 1) return socket;
+    SSL_free(tls);
+    ::close(socket);
+    return -1;
+}
+
+int HostileConnections::openHandshaken(int count, const std::string& source) {
+    int opened = 0;
+    for (int i = 0; i < count; ++i) {
+        SSL* tls = nullptr;
+        const int socket = handshakenFrom(source, std::chrono::seconds(5), tls);
+        if (socket < 0) continue;
+        std::lock_guard lock(mutex_);
+        dripping_.push_back({socket, tls, 0, true, false});
+        ++opened;
+    }
+    return opened;
+}
+
 int HostileConnections::openDripping(int count, const std::string& source, std::chrono::milliseconds interval,
                                      std::chrono::milliseconds handshakeLimit) {
     int opened = 0;
     for (int i = 0; i < count; ++i) {
-        const int socket = connectFrom(source);
+        SSL* tls = nullptr;
+        const int socket = handshakenFrom(source, handshakeLimit, tls);
         if (socket < 0) continue;
-        setTimeouts(socket, handshakeLimit);
-        SSL* tls = SSL_new(context_);
-        SSL_set_fd(tls, socket);
-        if (SSL_connect(tls) != 1) {
-            SSL_free(tls);
-            ::close(socket);
-            continue;
-        }
         std::lock_guard lock(mutex_);
         dripping_.push_back({socket, tls});
         ++opened;
     }
-    if (!dripper_.joinable()) dripper_ = std::thread([this, interval] { drip(interval); });
+    keepDripping(interval);
     return opened;
+}
+
+int HostileConnections::openPlainDripping(int count, const std::string& source,
+                                          std::chrono::milliseconds interval) {
+    int opened = 0;
+    for (int i = 0; i < count; ++i) {
+        const int socket = connectFrom(source);
+        if (socket < 0) continue;
+        std::lock_guard lock(mutex_);
+        dripping_.push_back({socket, nullptr});
+        ++opened;
+    }
+    keepDripping(interval);
+    return opened;
+}
+
+void HostileConnections::keepDripping(std::chrono::milliseconds interval) {
+    std::lock_guard lock(mutex_);
+    if (!dripper_.joinable()) dripper_ = std::thread([this, interval] { drip(interval); });
 }
 
 void HostileConnections::drip(std::chrono::milliseconds interval) {
@@ -117,10 +155,11 @@ void HostileConnections::drip(std::chrono::milliseconds interval) {
         {
             std::lock_guard lock(mutex_);
             for (Dripping& connection : dripping_) {
-                if (!connection.open) continue;
+                if (!connection.open || !connection.drips) continue;
                 const char byte = headByte(connection.sent);
-                connection.open =
-                    peerKeepsOpen(connection.socket) && SSL_write(connection.tls, &byte, 1) == 1;
+                connection.open = peerKeepsOpen(connection.socket) &&
+                                  (connection.tls ? SSL_write(connection.tls, &byte, 1) == 1
+                                                  : ::send(connection.socket, &byte, 1, MSG_NOSIGNAL) == 1);
                 ++connection.sent;
             }
         }

@@ -13,7 +13,8 @@ namespace tolvar::testing {
 
 // Connections an attacker holds open against one listener on 127.0.0.1: idle ones that never send a
 // byte, and TLS ones that finish the handshake and then send their request head one byte at a time.
-// Each comes from the loopback address given (127.0.0.2, ...), as from a machine of its own.
+// Each comes from the loopback address given (127.0.0.2, ...), as from a machine of its own. Several
+// threads may open TLS connections at once.
 class HostileConnections {
   public:
     explicit HostileConnections(int port);
@@ -23,6 +24,10 @@ class HostileConnections {
 
     // Returns how many connected.
     int openIdle(int count, const std::string& source);
+    // Returns how many finished the TLS handshake; they send nothing after it.
+    int openHandshaken(int count, const std::string& source);
+    // Returns how many connected; they drip their request head over plain TCP every `interval`.
+    int openPlainDripping(int count, const std::string& source, std::chrono::milliseconds interval);
     // Returns how many finished the handshake within `handshakeLimit`; they drip every `interval`.
     int openDripping(int count, const std::string& source, std::chrono::milliseconds interval,
                      std::chrono::milliseconds handshakeLimit = std::chrono::seconds(5));
@@ -32,12 +37,16 @@ class HostileConnections {
   private:
     struct Dripping {
         int socket;
-        SSL* tls;
+        SSL* tls;  // null for plain TCP
         std::size_t sent = 0;
         bool open = true;
+        bool drips = true;
     };
     int connectFrom(const std::string& source);
+    // Connects and shakes hands; -1 when either fails.
+    int handshakenFrom(const std::string& source, std::chrono::milliseconds handshakeLimit, SSL*& tls);
     void drip(std::chrono::milliseconds interval);
+    void keepDripping(std::chrono::milliseconds interval);
 
     int port_;
     SSL_CTX* context_;

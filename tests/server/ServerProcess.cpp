@@ -176,6 +176,11 @@ int ServerProcess::stop() {
     if (pid_ <= 0) return -1;
     signal(SIGPIPE, SIG_IGN);
     ::kill(pid_, SIGTERM);
+    return waitForEnd();
+}
+
+int ServerProcess::waitForEnd() {
+    if (pid_ <= 0) return -1;
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;

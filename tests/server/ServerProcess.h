@@ -63,6 +63,8 @@ class ServerProcess {
     // Asks the service to stop (SIGTERM), as an operator or a process manager does, and waits for it
     // to end; returns its exit status, or -1 when it ended by a signal.
     int stop();
+    // Waits for the service to end (a stop was asked for by other means); returns as stop() does.
+    int waitForEnd();
 
   private:
     ServerProcess() = default;
