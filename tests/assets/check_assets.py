@@ -2,7 +2,8 @@
 """Checks the shipped pictures and fonts. One check per run, named on the command line:
 
   reproducible  the generator, run into a temporary folder, gives exactly the committed files
-  manifest      every manifest entry exists with its size; shapes the layouts rely on hold
+  manifest      every manifest entry exists with its size; shapes the layouts rely on hold; no two
+                bank badges share a mark
   sources       every "img/..." literal in core/ names a shipped picture
   fonts         the two font files placed by set-up are real font files
 
@@ -119,6 +120,30 @@ def _variant_problems(images):
     return problems
 
 
+# Each bank's badge carries its own mark at the left: the light pixels of any two marks must differ in
+# at least this share of the pixels either has, so no two badges read as one.
+BANK_MARK_BOX = (0, 0, 120, 120)
+BANK_MARKS_APART = 0.25
+
+
+def _mark(image):
+    crop = image.crop(BANK_MARK_BOX)
+    return [r > 200 and g > 200 and b > 200 and a > 200 for r, g, b, a in crop.getdata()]
+
+
+def _bank_problems(images):
+    marks = {name: _mark(image) for name, image in sorted(images.items()) if name.startswith("img/bank_")}
+    problems = []
+    names = sorted(marks)
+    for i, first in enumerate(names):
+        for second in names[i + 1 :]:
+            either = sum(a or b for a, b in zip(marks[first], marks[second]))
+            apart = sum(a != b for a, b in zip(marks[first], marks[second])) / max(either, 1)
+            if apart < BANK_MARKS_APART:
+                problems.append(f"{first} and {second}: their marks differ in {apart:.0%} of their pixels only")
+    return problems
+
+
 def check_manifest(repo, assets):
     entries, problems = read_manifest(assets)
     images = {}
@@ -147,6 +172,7 @@ def check_manifest(repo, assets):
     if not missing and len({images[f].size for f in frames}) != 1:
         problems.append("waiting frames differ in size from img/wait_0.png")
     problems += _variant_problems(images)
+    problems += _bank_problems(images)
     return problems
 
 

@@ -6,31 +6,92 @@ import math
 from canvas import Canvas
 from look import LINE, WHITE, Picture, require_font, with_alpha
 
-# Bank code (as the service seeds it), short name, plate colour, the character in its mark.
+# Bank code (as the service seeds it), short name, plate colour, and the mark a customer knows the bank
+# by, drawn in our own simple forms: ICBC's coin with 工 in its square, ABC's ear of wheat in a coin,
+# the Bank of China's coin with a square hole and the stroke of 中 through it, CCB's coin whose square
+# hole opens to the rim, CMB's M.
 BANKS = (
-    ("01020000", "工商银行", (199, 0, 11), "工"),
-    ("01030000", "农业银行", (0, 154, 97), "农"),
-    ("01040000", "中国银行", (167, 30, 50), "中"),
-    ("01050000", "建设银行", (0, 102, 179), "建"),
-    ("03080000", "招商银行", (215, 0, 15), "招"),
+    ("01020000", "工商银行", (199, 0, 11), "icbc"),
+    ("01030000", "农业银行", (0, 146, 110), "abc"),
+    ("01040000", "中国银行", (160, 20, 40), "boc"),
+    ("01050000", "建设银行", (0, 90, 171), "ccb"),
+    ("03080000", "招商银行", (222, 30, 40), "cmb"),
 )
 
 LOGO = (360, 120)
 ICON = 120
 
 
+def _icbc(canvas, cx, cy, r, colour):
+    canvas.circle(cx, cy, r, WHITE)
+    canvas.circle(cx, cy, r - 7, colour)
+    side = r * 0.98
+    canvas.rect(cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2, WHITE, 3)
+    bar, stem = side * 0.72, side * 0.2
+    canvas.rect(cx - bar / 2, cy - side * 0.32, cx + bar / 2, cy - side * 0.14, colour)
+    canvas.rect(cx - bar / 2, cy + side * 0.14, cx + bar / 2, cy + side * 0.32, colour)
+    canvas.rect(cx - stem / 2, cy - side * 0.2, cx + stem / 2, cy + side * 0.2, colour)
+
+
+def _grain(canvas, x, y, angle, length, width, fill):
+    """A grain of wheat: a pointed leaf from (x, y) along `angle` degrees (0 is up, clockwise)."""
+    a = math.radians(angle)
+    ux, uy = math.sin(a), -math.cos(a)
+    nx, ny = -uy, ux
+    tip = (x + ux * length, y + uy * length)
+    mid = (x + ux * length * 0.45, y + uy * length * 0.45)
+    canvas.polygon(
+        [(x, y), (mid[0] + nx * width / 2, mid[1] + ny * width / 2), tip, (mid[0] - nx * width / 2, mid[1] - ny * width / 2)],
+        fill,
+    )
+
+
+def _abc(canvas, cx, cy, r, colour):
+    canvas.circle(cx, cy, r, WHITE)
+    canvas.circle(cx, cy, r - 7, colour)
+    canvas.stroke([(cx, cy + r * 0.62), (cx, cy - r * 0.2)], WHITE, 4)
+    for step in range(4):
+        y = cy + r * 0.38 - step * r * 0.22
+        for side in (-1, 1):
+            _grain(canvas, cx, y, side * 38, r * 0.36, r * 0.2, WHITE)
+    _grain(canvas, cx, cy - r * 0.3, 0, r * 0.36, r * 0.2, WHITE)
+
+
+def _boc(canvas, cx, cy, r, colour):
+    canvas.ring(cx, cy, r - 4, 8, WHITE)
+    side = r * 0.9
+    canvas.framed_rect(cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2, colour, WHITE, 7, 6)
+    canvas.rect(cx - 4, cy - r + 2, cx + 4, cy - side / 2 + 1, WHITE)
+    canvas.rect(cx - 4, cy + side / 2 - 1, cx + 4, cy + r - 2, WHITE)
+
+
+def _ccb(canvas, cx, cy, r, colour):
+    canvas.circle(cx, cy, r, WHITE)
+    half = r * 0.34
+    canvas.rect(cx - half, cy - half, cx + half, cy + half, colour)
+    # The hole opens to the rim at two opposite corners, so the coin reads as two hooks.
+    for sx, sy in ((1, -1), (-1, 1)):
+        canvas.stroke([(cx + sx * half * 0.6, cy + sy * half * 0.6), (cx + sx * r, cy + sy * r)], colour, 8)
+
+
+def _cmb(canvas, cx, cy, r, colour):
+    canvas.circle(cx, cy, r, WHITE)
+    w, top, bottom = r * 0.5, cy - r * 0.4, cy + r * 0.42
+    canvas.stroke([(cx - w, bottom), (cx - w, top), (cx, cy + r * 0.12), (cx + w, top), (cx + w, bottom)], colour, 10)
+
+
+MARKS = {"icbc": _icbc, "abc": _abc, "boc": _boc, "ccb": _ccb, "cmb": _cmb}
+
+
 def bank_logo(name, colour, mark):
-    """A rounded plate in the bank's colour: a white coin-like mark with its character, then the name."""
+    """A rounded plate in the bank's colour: its mark in white, then its name."""
     font = require_font()
     width, height = LOGO
     logo = Canvas(width, height)
     logo.rect(0, 0, width, height, colour, 22)
-    cx, cy, r = 62, height / 2, 38
-    logo.circle(cx, cy, r, WHITE)
-    logo.circle(cx, cy, r - 9, colour)
-    logo.text(cx, cy + 1, mark, font, 34, WHITE)
-    logo.text(118, cy - 10, name, font, 42, WHITE, anchor="lm")
-    logo.text(120, cy + 30, "借记卡 · 储蓄卡", font, 18, with_alpha(WHITE, 210), anchor="lm")
+    MARKS[mark](logo, 62, height / 2, 40, colour)
+    logo.text(118, height / 2 - 10, name, font, 42, WHITE, anchor="lm")
+    logo.text(120, height / 2 + 30, "借记卡·储蓄卡", font, 18, with_alpha(WHITE, 210), anchor="lm")
     return logo.result()
 
 
