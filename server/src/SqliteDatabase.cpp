@@ -28,6 +28,18 @@ std::shared_ptr<std::mutex> writerFor(const std::string& path) {
     return writer;
 }
 
+// One sync of the write-ahead log per database file in this process, shared by its connections.
+std::shared_ptr<GroupSync> logSyncFor(const std::string& path) {
+    static std::mutex registryMutex;
+    static std::map<std::string, std::weak_ptr<GroupSync>> registry;
+    if (path == ":memory:") return nullptr;
+    std::lock_guard lock(registryMutex);
+    auto& slot = registry[path];
+    auto sync = slot.lock();
+    if (!sync) slot = sync = std::make_shared<GroupSync>(path + "-wal");
+    return sync;
+}
+
 }  // namespace
 
 class SqliteDatabase::SqliteStatement final : public PreparedStatement {
@@ -85,12 +97,12 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path) {
         sqlite3_close(handle);
         throw DatabaseError("cannot open database " + path + ": " + reason);
     }
-    std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(handle, writerFor(path)));
+    std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(handle, writerFor(path), logSyncFor(path)));
     sqlite3_busy_timeout(handle, 10000);
     try {
-        // FULL: a commit is on the disk once acknowledged, so an answered money movement outlasts a
-        // power loss; reads commit nothing and do not wait for the disk.
-        db->execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+        // NORMAL: a commit does not wait for the disk while it holds the write lock; a write
+        // transaction syncs the log once it has let the next writer in (commit()).
+        db->execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     } catch (const DatabaseError& error) {
         // A file that is not a database at all fails here.
         throw DatabaseError("cannot open database " + path + ": " + error.what());
@@ -98,8 +110,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path) {
     return db;
 }
 
-SqliteDatabase::SqliteDatabase(sqlite3* handle, std::shared_ptr<std::mutex> writer)
-    : handle_(handle), writer_(std::move(writer)) {}
+SqliteDatabase::SqliteDatabase(sqlite3* handle, std::shared_ptr<std::mutex> writer,
+                               std::shared_ptr<GroupSync> logSync)
+    : handle_(handle), writer_(std::move(writer)), logSync_(std::move(logSync)) {}
 
 SqliteDatabase::~SqliteDatabase() {
     statements_.clear();
@@ -156,6 +169,9 @@ void SqliteDatabase::beginWrite() {
 void SqliteDatabase::commit() {
     execScript("COMMIT");
     transactionTurn_.unlock();
+    // Acknowledged once on the disk (a money movement must outlast a power loss); the next writer goes
+    // on meanwhile, and commits that wait together share one sync.
+    if (logSync_) logSync_->sync();
 }
 
 void SqliteDatabase::rollback() {

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "Database.h"
+#include "GroupSync.h"
 
 namespace tolvar::server {
 
-// The embedded store: one file in WAL mode, any number of connections in one or more processes.
+// The embedded store: one file in WAL mode, any number of connections in one or more processes. A
+// write transaction's commit returns once it is on the disk.
 // Connections of one process to one file take turns to write through a mutex: SQLite's own busy
 // handler would make them sleep in steps of milliseconds instead.
 class SqliteDatabase final : public Database {
@@ -42,10 +44,11 @@ class SqliteDatabase final : public Database {
 
   private:
     class SqliteStatement;
-    SqliteDatabase(sqlite3* handle, std::shared_ptr<std::mutex> writer);
+    SqliteDatabase(sqlite3* handle, std::shared_ptr<std::mutex> writer, std::shared_ptr<GroupSync> logSync);
 
     sqlite3* handle_;
     std::shared_ptr<std::mutex> writer_;
+    std::shared_ptr<GroupSync> logSync_;  // null for a memory database
     std::unique_lock<std::mutex> transactionTurn_;
     bool reading_ = false;
     std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> statements_;

@@ -296,16 +296,6 @@ TEST(Migrations, ApplyOnceAndInOrder) {
     EXPECT_EQ(db->schemaVersion(), 2);
 }
 
-// An acknowledged commit of the SQLite store waits for the disk (2: FULL), so that an answered money
-// movement survives a power loss.
-TEST(Storage, SqliteCommitsAreOnTheDiskWhenAcknowledged) {
-    const GuardFolder folder;
-    auto db = SqliteDatabase::open(folder.address().location);
-    auto synchronous = db->prepare("PRAGMA synchronous");
-    ASSERT_TRUE(synchronous.step());
-    EXPECT_EQ(synchronous.integer(0), 2);
-}
-
 TEST(Storage, PlaceholdersAreNumberedForPostgresOutsideQuotes) {
     const struct {
         const char* sql;
