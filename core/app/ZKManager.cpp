@@ -11,6 +11,7 @@
 #include "engine/app/Runner.h"
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/TextureCache.h"
@@ -104,9 +105,10 @@ void ZKManager::doCheckMima() {
     ZKDATA::needUpdateInvest = true;
     if (!ZKDATA::isMimaOn() || ZKDATA::getMimaStr().empty()) {
         ZKDATA::loadUserInfo();
-        return;
+    } else if (main_ && main_->getCurLayerID() != ZKID_MIMA_CHECK) {
+        main_->scheduleMimaScreen(0.1f);
     }
-    if (main_ && main_->getCurLayerID() != ZKID_MIMA_CHECK) main_->scheduleMimaScreen(0.1f);
+    engine::EventDispatcher::shared().dispatchCustom(kForegroundEventName);
 }
 
 }  // namespace tolvar

@@ -16,6 +16,9 @@ class HttpResponse;
 
 namespace tolvar {
 
+// Dispatched on every return to the foreground, once the lock check has been asked for.
+inline constexpr const char* kForegroundEventName = "ForegroundEvent";
+
 class ZKMain;
 class ZKMsgBox;
 struct AnswerVerdict;
@@ -40,7 +43,7 @@ class ZKManager {
     void initZKManager();
     // Creates the navigator, runs it and shows the splash screen.
     void startRun();
-    // The gesture-lock check on every return to the foreground.
+    // The gesture-lock check on every return to the foreground; then the event kForegroundEventName.
     void doCheckMima();
 
     // Null before startRun.

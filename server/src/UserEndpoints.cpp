@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include "Accounts.h"
 #include "Crypto.h"
 #include "Endpoints.h"
@@ -176,9 +179,16 @@ Reply modUserPassword(EndpointRequest& request) {
     return Reply::status("mod_success", "密码修改成功");
 }
 
+// Whole minutes, rounded up, until the login password takes tries again; at least one.
+int loginLockMinutesLeft(Database& db, std::int64_t accountId, std::int64_t now) {
+    auto lock = db.prepare("SELECT login_locked_until FROM accounts WHERE id = ?");
+    lock.bind(1, accountId);
+    const std::int64_t until = lock.step() ? lock.integer(0) : now;
+    return static_cast<int>(std::clamp<std::int64_t>((until - now + 59) / 60, 1, kPasswordLockSeconds / 60));
+}
+
 Reply checkUserPassword(EndpointRequest& request) {
     const Account account = requireSession(request);
-    // The lock has a status word of its own, so the app can tell it from a mistyped password.
     switch (checkLoginPassword(request, account, request.param("userPw"))) {
         case LoginPasswordCheck::Accepted:
             return Reply::status("pw_success", "密码正确");
@@ -187,7 +197,12 @@ Reply checkUserPassword(EndpointRequest& request) {
         case LoginPasswordCheck::Locked:
             break;
     }
-    return Reply::status("pw_locked", kLoginLocked);
+    // Every refusal is "pw_fail", the one word an app of the first protocol knows; the lock and the
+    // minutes it has left ride along for an app that reads them.
+    const int minutes = loginLockMinutesLeft(request.db, account.id, request.now);
+    Reply reply = Reply::status("pw_fail", "密码错误次数过多，请" + std::to_string(minutes) + "分钟后再试");
+    reply.set("lockMinutes", std::to_string(minutes));
+    return reply;
 }
 
 Reply changeBindMobile(EndpointRequest& request) {

@@ -187,17 +187,25 @@ TEST_F(ManagePwdTest, TheLoginPasswordBoxCancelsChecksAndSends) {
 
 TEST_F(ManagePwdTest, ARefusedLoginPasswordKeepsTheGestureAndALockIsExplained) {
     struct Case {
-        const char* status;
-        const char* message;
+        const char* name;
+        const char* body;
         const char* shown;
     };
     const Case cases[] = {
-        {"pw_fail", "手机号或登录密码错误", "请输入正确的登录密码"},
-        {"pw_locked", "密码错误次数过多，请15分钟后再试", "密码错误次数过多，请15分钟后再试"},
+        {"a mistyped password", R"({"statusCode":"pw_fail","statusMessage":"手机号或登录密码错误"})",
+         "请输入正确的登录密码"},
+        {"the lock, with the minutes it has left",
+         R"({"statusCode":"pw_fail","statusMessage":"密码错误次数过多，请12分钟后再试","lockMinutes":"12"})",
+         "密码错误次数过多，请12分钟后再试"},
+        {"the lock of a service that names it by a word of its own",
+         R"({"statusCode":"pw_locked","statusMessage":"密码错误次数过多，请15分钟后再试"})",
+         "密码错误次数过多，请15分钟后再试"},
+        {"a lock without words", R"({"statusCode":"pw_fail","statusMessage":"","lockMinutes":"12"})",
+         "请输入正确的登录密码"},
     };
     const std::string digest = makeGestureDigest("01258");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.name);
         openManage([&digest] {
             signIn();
             ZKDATA::setMimaOn(true);
@@ -205,7 +213,7 @@ TEST_F(ManagePwdTest, ARefusedLoginPasswordKeepsTheGestureAndALockIsExplained) {
         });
         openPasswordBox();
         confirmPassword("wrong-pass");
-        answer(kCheckPath, statusBody(c.status, c.message));
+        answer(kCheckPath, c.body);
         EXPECT_EQ(msgBoxText(), c.shown);
         EXPECT_TRUE(opened.empty());
         EXPECT_EQ(ZKDATA::getMimaStr(), digest);

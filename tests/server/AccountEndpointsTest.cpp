@@ -315,16 +315,20 @@ TEST_F(AccountTest, TradePasswordSetCheckAndReplace) {
     EXPECT_EQ(statusOf(client(), check), "pw_success");
 }
 
-// The app tells a mistyped password from a lock by the status word alone.
-TEST_F(AccountTest, PasswordChecksNameTheLockWithAStatusWordOfItsOwn) {
+// The trade-password popup takes every word but "pw_success" as a refusal, so the trade check names
+// the lock by a word of its own; the gesture change's box knows "pw_fail" alone, so the login check
+// answers every refusal with it and carries the lock as a member beside it.
+TEST_F(AccountTest, PasswordChecksNameTheLockAsTheirAppsUnderstandIt) {
     struct Case {
         const char* path;
         const char* member;
+        const char* lockWord;
         const char* lockText;
+        const char* lockMinutes;  // "" where the word alone says it
     };
     const Case cases[] = {
-        {"/user/check_trade_pw.bl", "tradePw", "交易密码错误次数过多，请15分钟后再试"},
-        {"/user/check_user_passwd.bl", "userPw", "密码错误次数过多，请15分钟后再试"},
+        {"/user/check_trade_pw.bl", "tradePw", "pw_locked", "交易密码错误次数过多，请15分钟后再试", ""},
+        {"/user/check_user_passwd.bl", "userPw", "pw_fail", "密码错误次数过多，请15分钟后再试", "15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -333,14 +337,33 @@ TEST_F(AccountTest, PasswordChecksNameTheLockWithAStatusWordOfItsOwn) {
         const std::string right = std::string(c.member) == "tradePw" ? "246810" : "right-pw";
         auto check = sessionParams(user, c.path);
         check[c.member] = "135790";
-        for (int i = 1; i < 5; ++i)
-            EXPECT_EQ(statusOf(client(), check), "pw_fail") << "try " << i;
+        for (int i = 1; i < 5; ++i) {
+            const auto wrong = client().get(check);
+            EXPECT_EQ(wrong.text("statusCode"), "pw_fail") << "try " << i;
+            EXPECT_EQ(wrong.text("lockMinutes"), "") << "try " << i;
+        }
         const auto locking = client().get(check);
-        EXPECT_EQ(locking.text("statusCode"), "pw_locked") << "the fifth wrong try locks";
+        EXPECT_EQ(locking.text("statusCode"), c.lockWord) << "the fifth wrong try locks";
         EXPECT_EQ(locking.text("statusMessage"), c.lockText);
+        EXPECT_EQ(locking.text("lockMinutes"), c.lockMinutes);
         check[c.member] = right;
-        EXPECT_EQ(statusOf(client(), check), "pw_locked") << "the right password is locked out too";
+        const auto locked = client().get(check);
+        EXPECT_EQ(locked.text("statusCode"), c.lockWord) << "the right password is locked out too";
+        EXPECT_EQ(locked.text("lockMinutes"), c.lockMinutes);
     }
+}
+
+TEST_F(AccountTest, TheLoginCheckSaysHowManyMinutesOfItsLockAreLeft) {
+    TestUser user = registerUser(client(), freshMobile(), "right-pw");
+    auto check = sessionParams(user, "/user/check_user_passwd.bl");
+    check["userPw"] = "135790";
+    for (int i = 0; i < 5; ++i)
+        client().get(check);
+    advanceBusinessClock(client(), 10 * 60 + 30);
+    const auto locked = client().get(check);
+    EXPECT_EQ(locked.text("statusCode"), "pw_fail");
+    EXPECT_EQ(locked.text("lockMinutes"), "5") << "four and a half minutes, rounded up";
+    EXPECT_EQ(locked.text("statusMessage"), "密码错误次数过多，请5分钟后再试");
 }
 
 TEST_F(AccountTest, IdCardCheckOfTheTradePasswordReset) {

@@ -8,12 +8,14 @@
 #include "core/app/ZKManager.h"
 #include "core/bridge/ZKUtils.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerCheck.h"
 #include "core/net/EventZKHttp.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/screens/product/PurchaseEntry.h"
 #include "core/screens/product/ZKHomeProducts.h"
 #include "core/widgets/ZKMsgBox.h"
 #include "engine/app/Runner.h"
+#include "engine/event/EventDispatcher.h"
 
 namespace tolvar {
 namespace {
@@ -22,6 +24,7 @@ constexpr int kBarZOrder = 10;
 constexpr int kIndicatorZOrder = 5;
 constexpr float kListWaitorDelay = 1.0f;
 constexpr int kRegistrationBonus = 500;
+constexpr const char* kRetryTimer = "retryUnreadList";
 
 ZKMain* navigator() {
     return ZKManager::getInstance()->getZKMain();
@@ -67,6 +70,12 @@ bool ZKHome::initZKLayer(const engine::Value& arg) {
     dayBar_->onDayChosen = [this](int index) { dayChosen(index); };
     addChild(dayBar_, kBarZOrder);
     if (!buildIndicator() || !buildButtons()) return false;
+    offline_ = ZKUtils::createLabel(kNoConnectionText, FS_MIDDLE);
+    if (offline_ == nullptr) return false;
+    offline_->setColor(COLOR_GRAY);
+    offline_->setPosition(CENTER_X, bandCentre_);
+    offline_->setVisible(false);
+    addChild(offline_, kIndicatorZOrder);
     if (!ZKDATA::getInvestInfo().empty()) buildPages();
     registerTouches();
     return true;
@@ -121,33 +130,83 @@ bool ZKHome::buildButtons() {
     return true;
 }
 
+ZKHome::~ZKHome() {
+    dropForegroundListener();
+}
+
 void ZKHome::layerLoadFinished() {
     ZKLayer::layerLoadFinished();
     if (ZKDATA::getInvestInfo().empty() || ZKDATA::needUpdateInvest) {
-        sendFastHttp({{kBaseUrlKey, PATH_INVEST_MONEY},
-                      {"userName", ZKDATA::getUserNm()},
-                      {"mobileNo", ZKDATA::getMobileNo()}});
+        askForProducts();
     } else if (bonus_ > 0) {
         // No answer is coming for a cached list, so the bonus is announced on arrival.
         showBonusMessage();
     }
     backCount_ = 0;
     startUpdates();
+    dropForegroundListener();
+    foregroundListener_ = engine::EventDispatcher::shared().addCustomListener(
+        kForegroundEventName, [this](engine::CustomEvent*) { askAgainIfUnread(); });
 }
 
 void ZKHome::layerUnloadStarted() {
     ZKLayer::layerUnloadStarted();
     stopUpdates();
+    cancelTimer(kRetryTimer);
+    dropForegroundListener();
+}
+
+void ZKHome::dropForegroundListener() {
+    if (!foregroundListener_) return;
+    engine::EventDispatcher::shared().removeListener(foregroundListener_.get());
+    foregroundListener_ = {};
+}
+
+void ZKHome::askForProducts() {
+    if (getRequestListener() != nullptr) return;
+    cancelTimer(kRetryTimer);
+    sendFastHttp({{kBaseUrlKey, PATH_INVEST_MONEY},
+                  {"userName", ZKDATA::getUserNm()},
+                  {"mobileNo", ZKDATA::getMobileNo()}});
+}
+
+// A tap on either button or a return to the foreground asks again for a list that could not be read.
+void ZKHome::askAgainIfUnread() {
+    if (unread_) askForProducts();
 }
 
 void ZKHome::httpReceived(engine::CustomEvent* ev) {
     ZKLayer::httpReceived(ev);
     if (bonus_ > 0) showBonusMessage();
     const rapidjson::Value* body = static_cast<EventZKHttp*>(ev)->body;
-    if (body == nullptr || body->IsNull()) return;
-    if (!readProductList(*body, ZKDATA::getInvestInfo())) return;
+    if (body == nullptr || body->IsNull() || !readProductList(*body, ZKDATA::getInvestInfo())) {
+        // A cached list stays in view; without one the screen would be blank and its buttons dead.
+        if (ZKDATA::getInvestInfo().empty()) listUnread();
+        return;
+    }
     ZKDATA::needUpdateInvest = false;
+    unread_ = false;
+    offline_->setVisible(false);
+    retryDelay_ = kFirstRetrySeconds;
+    cancelTimer(kRetryTimer);
     buildPages();
+}
+
+void ZKHome::listUnread() {
+    unread_ = true;
+    offline_->setVisible(true);
+    after([this](float) { retryUnreadList(); }, retryDelay_, kRetryTimer);
+    retryDelay_ = std::min(retryDelay_ * 2, kLastRetrySeconds);
+}
+
+void ZKHome::retryUnreadList() {
+    if (!unread_ || !isActive()) return;
+    // The next failure would put its box over one the user has not closed yet.
+    if (navigator()->getMsgBox() != nullptr) {
+        after([this](float) { retryUnreadList(); }, kFirstRetrySeconds, kRetryTimer);
+        return;
+    }
+    askForProducts();
 }
 
 void ZKHome::showBonusMessage() {
@@ -206,13 +265,17 @@ HomePage* ZKHome::currentPage() const {
 }
 
 void ZKHome::calcTouched(engine::Widget*, engine::TouchPhase type) {
-    if (type != engine::TouchPhase::Ended || currentPage() == nullptr) return;
+    if (type != engine::TouchPhase::Ended) return;
+    askAgainIfUnread();
+    if (currentPage() == nullptr) return;
     ZKUtils::sendUmengEvent("c_1_0_0_hp_calcul");
     navigator()->pushLayer(ZKID_CALC, engine::Value(current_), false);
 }
 
 void ZKHome::buyTouched(engine::Widget*, engine::TouchPhase type) {
-    if (type != engine::TouchPhase::Ended || currentPage() == nullptr) return;
+    if (type != engine::TouchPhase::Ended) return;
+    askAgainIfUnread();
+    if (currentPage() == nullptr) return;
     if (current_ == 1) ZKUtils::sendUmengEvent("c_1_0_0_hp_90buy");
     if (current_ == 2) ZKUtils::sendUmengEvent("c_1_0_0_hp_180buy");
     enterPurchase(current_);

@@ -7,6 +7,7 @@
 #include "core/screens/product/HomePage.h"
 #include "engine/base/Retained.h"
 #include "engine/event/Listeners.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -27,7 +28,12 @@ class ZKHome : public ZKLayer {
     static constexpr int kHorizontal = 2;
     static constexpr int kVertical = 3;
 
+    // The first wait before a list that could not be read is asked for again; each failure doubles it.
+    static constexpr float kFirstRetrySeconds = 5;
+    static constexpr float kLastRetrySeconds = 60;
+
     static ZKHome* createZK(const engine::Value& arg) { return createScreen<ZKHome>(arg); }
+    ~ZKHome() override;
     ZKID getZKID() override { return ZKID_HOME; }
     // `arg`: null, or {1: bonus yuan, 2: present when the share bonus is added}.
     bool initZKLayer(const engine::Value& arg) override;
@@ -54,6 +60,8 @@ class ZKHome : public ZKLayer {
     engine::Sprite* getCursor() const { return cursor_; }
     engine::Button* getCalcButton() const { return calcButton_; }
     engine::Button* getBuyButton() const { return buyButton_; }
+    // Says the list could not be read; shown while no list has been.
+    engine::Label* getOfflineLabel() const { return offline_; }
     int getBonusAmount() const { return bonus_; }
     // Band of the pages: bottom, top and centre; the height of the chosen tier.
     float bandBottom() const { return bandBottom_; }
@@ -88,6 +96,13 @@ class ZKHome : public ZKLayer {
     void calcTouched(engine::Widget* sender, engine::TouchPhase type);
     void buyTouched(engine::Widget* sender, engine::TouchPhase type);
     void showBonusMessage();
+    // The product request, unless one is under way.
+    void askForProducts();
+    void askAgainIfUnread();
+    // No list could be read: the screen says so and asks again after a wait, doubled each time.
+    void listUnread();
+    void retryUnreadList();
+    void dropForegroundListener();
     HomePage* currentPage() const;
 
     std::vector<engine::Retained<HomePage>> pages_;
@@ -105,6 +120,11 @@ class ZKHome : public ZKLayer {
     engine::Button* calcButton_ = nullptr;
     engine::Button* buyButton_ = nullptr;
     engine::Retained<engine::TouchListener> touchListener_;
+    engine::Retained<engine::CustomEventListener> foregroundListener_;
+    engine::Label* offline_ = nullptr;
+    // The last product request failed with no list cached.
+    bool unread_ = false;
+    float retryDelay_ = kFirstRetrySeconds;
 
     float bandBottom_ = 0;
     float bandTop_ = 0;

@@ -22,6 +22,15 @@ const char* switchTitle(bool on) {
     return on ? "关闭手势密码" : "开启手势密码";
 }
 
+// A refusal of the login password by the lock, in the service's words: "pw_fail" with the minutes
+// the lock has left, or the "pw_locked" of a service of the release before.
+bool refusesForALock(const rapidjson::Value* body) {
+    const std::string status = answer::text(body, "statusCode");
+    const bool locked =
+        status == "pw_locked" || (status == "pw_fail" && !answer::text(body, "lockMinutes").empty());
+    return locked && !answer::text(body, "statusMessage").empty();
+}
+
 }  // namespace
 
 bool ManagePwd::initZKLayer(const engine::Value& arg) {
@@ -172,11 +181,11 @@ void ManagePwd::httpReceived(engine::CustomEvent* ev) {
     const std::string status = answer::text(body, "statusCode");
     if (status == "pw_success" && ev->getEventName() == PATH_CHECK_USER_PASSWD) {
         screen::navigator()->pushLayer(ZKID_MIMA_SET, engine::Value::null(), false);
-    } else if (status == "pw_fail") {
-        screen::noticeBox("请输入正确的登录密码");
-    } else if (status == "pw_locked" && !answer::text(body, "statusMessage").empty()) {
+    } else if (refusesForALock(body)) {
         // Another try cannot help while the account is locked; the service says for how long.
         screen::noticeBox(answer::text(body, "statusMessage"));
+    } else if (status == "pw_fail") {
+        screen::noticeBox("请输入正确的登录密码");
     } else {
         answer::logUnknown(body);
     }
