@@ -59,7 +59,8 @@ public final class JniHostTest {
         for (int frame = 0; frame < 300 && !shows("网络无法连接"); ++frame) TolvarActivity.nativeFrame(1f / 60);
         check(shows("网络无法连接"), "the failed product list is reported");
         tap(WIDTH / 2f, 1110);
-        check(!shows("网络无法连接"), "the box closes: " + Arrays.toString(NativeProbe.visibleTexts()));
+        // The home screen itself goes on saying why it is empty; the box's button is gone.
+        check(!shows("确定"), "the box closes: " + Arrays.toString(NativeProbe.visibleTexts()));
         // The wealth tab while logged out: its analytics event, then the login screen.
         tap(WIDTH / 2f, HEIGHT - 70);
         check(called("sendUmengEvent(c_1_0_0_menu_wealth)"), "the wealth tab's event reaches Java");
