@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "ServerProcess.h"
 #include "TestAccounts.h"
 #include "TestLedger.h"
+#include "WireSigning.h"
 
 namespace tolvar::testing {
 namespace {
@@ -381,6 +384,61 @@ TEST_F(ClusterTest, SchemaUpgradeReplacesInstancesOneAtATime) {
     std::this_thread::sleep_for(500ms);
     const int requests = load.finish("the upgrade");
     std::printf("schema upgrade: %d requests served while both instances were replaced\n", requests);
+}
+
+// A backup taken with pg_dump while the instances serve, restored into a new database: an instance on
+// it has every account's money of the backup's moment, its ledger exact, and refuses a request it had
+// answered before the backup.
+TEST_F(ClusterTest, ABackupRestoredIntoANewDatabaseServesTheMoneyOfItsTime) {
+    const char* url = std::getenv("TOLVAR_POSTGRES_URL");
+    ASSERT_NE(url, nullptr);
+    std::vector<TestUser> users = {investor(950), investor(951)};
+    std::vector<Tally> tallies(users.size());
+    fund(users, tallies);
+    ServiceClient client = front();
+    std::vector<Failure> failures;
+    for (std::size_t u = 0; u < users.size(); ++u)
+        moveMoney(client, users[u], 1, failures, tallies[u]);  // a purchase each
+    const std::string answered =
+        wire::requestTarget(sessionParams(users[0], "/user/accountInfo.bl"), "6060",
+                            wire::timestamp(std::time(nullptr)), cluster_->signingKey());
+    ASSERT_EQ(client.getRaw(answered).code, 101);
+
+    char pattern[] = "/tmp/tolvar-backup.XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::string folder = pattern;
+    const std::string dump = folder + "/tolvar.dump";
+    ASSERT_EQ(std::system(("pg_dump --format=custom --file='" + dump + "' '" + url + "'").c_str()), 0);
+    for (std::size_t u = 0; u < users.size(); ++u) {
+        Tally after;
+        topUp(client, users[u], failures, after);  // after the backup: not in it
+    }
+    ASSERT_TRUE(failures.empty());
+
+    const std::string restoredUrl = std::string(url).substr(0, std::string(url).rfind('/')) + "/restored";
+    ASSERT_EQ(std::system(("psql --quiet '" + std::string(url) + "' -c 'CREATE DATABASE restored'").c_str()),
+              0);
+    ASSERT_EQ(std::system(("pg_restore --no-owner --dbname='" + restoredUrl + "' '" + dump + "'").c_str()),
+              0);
+    // The keys come from the instances' folder, as the backup steps say.
+    const std::string data = folder + "/data";
+    std::filesystem::create_directories(data);
+    for (const char* key : {"code.key", "provider.key"})
+        std::filesystem::copy_file(std::filesystem::path(cluster_->providerKeyFile()).parent_path() / key,
+                                   std::filesystem::path(data) / key);
+    ServerProcess::Options options;
+    options.database = restoredUrl;
+    options.dataDir = data;
+    options.signingKey = cluster_->signingKey();
+    auto restored = ServerProcess::start(options);
+    ServiceClient onRestored(*restored);
+    for (std::size_t u = 0; u < users.size(); ++u)
+        expectLedgerExact(onRestored, users[u], tallies[u]);
+    EXPECT_EQ(onRestored.getRaw(answered).code, 204)
+        << "a request answered before the backup was taken again";
+    EXPECT_EQ(onRestored.get(sessionParams(users[0], "/user/accountInfo.bl")).code, 101);
+    restored.reset();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
