@@ -51,8 +51,8 @@ void waitUntilGone(pid_t pid) {
     }
 }
 
-// HAProxy's "show stat" over its admin socket: CSV, one line per proxy and server.
-std::string haproxyStats(const std::string& socketPath) {
+// One command to HAProxy's admin socket, and its answer.
+std::string haproxyCommand(const std::string& socketPath, const std::string& command) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0) return "";
     sockaddr_un address{};
@@ -60,8 +60,8 @@ std::string haproxyStats(const std::string& socketPath) {
     socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
     std::string answer;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string command = "show stat\n";
-        if (::write(fd, command.data(), command.size()) == static_cast<ssize_t>(command.size())) {
+        const std::string line = command + "\n";
+        if (::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
             char buffer[65536];
             for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
                 answer.append(buffer, static_cast<std::size_t>(got));
@@ -137,7 +137,8 @@ bool ClusterControl::waitForPoolState(int k, bool up, std::chrono::milliseconds 
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         int matching = 0;
-        std::istringstream lines(haproxyStats(dir_ + "/haproxy.sock"));
+        // "show stat": CSV, one line per proxy and server.
+        std::istringstream lines(haproxyCommand(dir_ + "/haproxy.sock", "show stat"));
         for (std::string line; std::getline(lines, line);) {
             std::vector<std::string> fields;
             std::istringstream row(line);
@@ -150,6 +151,12 @@ bool ClusterControl::waitForPoolState(int k, bool up, std::chrono::milliseconds 
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+void ClusterControl::setInPool(int k, bool inPool) const {
+    const std::string state = inPool ? " state ready" : " state maint";
+    for (const char* pool : {"tolvar_api/api", "tolvar_web/web"})
+        haproxyCommand(dir_ + "/haproxy.sock", "set server " + std::string(pool) + std::to_string(k) + state);
 }
 
 std::string ClusterControl::log(int k) const {
