@@ -1,5 +1,6 @@
 #include "ClusterControl.h"
 
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -42,9 +43,28 @@ bool processGone(pid_t pid) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-void waitUntilGone(pid_t pid) {
+// A killed process's threads end one by one, and its sockets close with the last: until then its
+// listening socket still takes connections that no one will answer.
+bool portRefuses(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
+    ::close(fd);
+    return refused;
+}
+
+void waitUntilGone(pid_t pid, const std::vector<int>& ports) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!processGone(pid)) {
+    const auto gone = [&] {
+        if (!processGone(pid)) return false;
+        for (const int port : ports)
+            if (!portRefuses(port)) return false;
+        return true;
+    };
+    while (!gone()) {
         if (std::chrono::steady_clock::now() > deadline)
             throw std::runtime_error("instance " + std::to_string(pid) + " did not end");
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -88,11 +108,13 @@ ClusterControl::ClusterControl()
         ++instances_;
 }
 
+std::vector<int> ClusterControl::ports(int k) const {
+    const std::string dir = dir_ + "/instance-" + std::to_string(k);
+    return {std::stoi(readWhole(dir + "/api-port")), std::stoi(readWhole(dir + "/web-port"))};
+}
+
 std::string ClusterControl::instanceApiBase(int k) const {
-    std::string port = readWhole(dir_ + "/instance-" + std::to_string(k) + "/api-port");
-    while (!port.empty() && std::isspace(static_cast<unsigned char>(port.back())))
-        port.pop_back();
-    return "https://127.0.0.1:" + port;
+    return "https://127.0.0.1:" + std::to_string(ports(k).front());
 }
 
 std::string ClusterControl::providerKeyFile() const {
@@ -106,14 +128,14 @@ pid_t ClusterControl::pid(int k) const {
 void ClusterControl::kill(int k) const {
     const pid_t process = pid(k);
     ::kill(process, SIGKILL);
-    waitUntilGone(process);
+    waitUntilGone(process, ports(k));
 }
 
 std::chrono::milliseconds ClusterControl::terminate(int k) const {
     const pid_t process = pid(k);
     const auto start = std::chrono::steady_clock::now();
     ::kill(process, SIGTERM);
-    waitUntilGone(process);
+    waitUntilGone(process, ports(k));
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
 

@@ -25,10 +25,13 @@ class ClusterControl {
     std::string instanceApiBase(int k) const;
     std::string providerKeyFile() const;
     pid_t pid(int k) const;
+    // Its API and web ports.
+    std::vector<int> ports(int k) const;
 
-    // SIGKILL, and waits until the process is gone.
+    // SIGKILL, and waits until the process is gone and its ports refuse connections.
     void kill(int k) const;
-    // SIGTERM, and waits until the process is gone; returns how long it took.
+    // SIGTERM, and waits until the process is gone and its ports refuse connections; returns how long
+    // it took.
     std::chrono::milliseconds terminate(int k) const;
     // Starts it again on its ports (extra arguments go to the service; `binary`, when given, is
     // another build, as an upgrade brings) and waits until it is ready; false when it ends instead.

@@ -324,7 +324,11 @@ TEST_F(ClusterTest, FailoverKillingAnInstanceLosesNoAcknowledgedMoney) {
         for (const auto& failure : failures[c]) {
             ++cutOff;
             EXPECT_EQ(failure.httpStatus, 0) << failure.what << ": a failure other than a cut connection";
-            EXPECT_LE(failure.sent, goneAt) << failure.what << " was sent after the instance was gone";
+            EXPECT_LE(failure.sent, goneAt)
+                << failure.what << " was sent "
+                << std::chrono::duration_cast<std::chrono::microseconds>(failure.sent - goneAt).count()
+                << " us after the instance was gone and failed after "
+                << std::chrono::duration_cast<std::chrono::microseconds>(failure.ended - failure.sent).count() << " us";
             EXPECT_GE(failure.ended, killedAt) << failure.what << " failed before the kill";
         }
         for (const auto& failure : laterFailures[c])
