@@ -179,6 +179,14 @@ void ClusterControl::setInPool(int k, bool inPool) const {
     const std::string state = inPool ? " state ready" : " state maint";
     for (const char* pool : {"tolvar_api/api", "tolvar_web/web"})
         haproxyCommand(dir_ + "/haproxy.sock", "set server " + std::string(pool) + std::to_string(k) + state);
+    // Passed-through connections stay with their instance until closed.
+    if (!inPool) closeConnections(k);
+}
+
+void ClusterControl::closeConnections(int k) const {
+    for (const char* pool : {"tolvar_api/api", "tolvar_web/web"})
+        haproxyCommand(dir_ + "/haproxy.sock",
+                       "shutdown sessions server " + std::string(pool) + std::to_string(k));
 }
 
 std::string ClusterControl::log(int k) const {

@@ -42,8 +42,11 @@ class ClusterControl {
     // Waits until HAProxy counts instance k's API and web servers as up (true) or down (false) in its
     // pool; false when that does not happen within `limit`.
     bool waitForPoolState(int k, bool up, std::chrono::milliseconds limit) const;
-    // Puts instance k into HAProxy's pools or takes it out (maintenance), as an operator does.
+    // Puts instance k into HAProxy's pools or takes it out (maintenance, its connections closed), as an
+    // operator does.
     void setInPool(int k, bool inPool) const;
+    // Closes the clients' connections through HAProxy to instance k.
+    void closeConnections(int k) const;
     // The lines instance k's service wrote.
     std::string log(int k) const;
 

@@ -92,12 +92,10 @@ class ClusterTest : public ::testing::Test {
     // A top-up paid through the provider's signed notice, sent again until acknowledged, as the
     // provider does.
     void topUp(ServiceClient& client, const TestUser& user, std::vector<Failure>& failures, Tally& tally) {
-        auto params = sessionParams(user, "/money/recharge.bl");
-        params["cardNo"] = user.cardNo;
-        params["rechargeAmt"] = std::to_string(kTopUpCents / 100);
-        params["bankCode"] = "01020000";
         ServiceClient::Answer order;
-        if (!request(client, "recharge", params, order, failures, tally)) return;
+        if (!request(client, "recharge", rechargeParams(user, std::to_string(kTopUpCents / 100)), order,
+                     failures, tally))
+            return;
         ASSERT_TRUE(order.body.IsObject() && order.body.HasMember("llPayPaymentInfo")) << order.raw;
         const std::string notice = genuineNotice(cluster_->providerKeyFile(), order.body["llPayPaymentInfo"]);
         for (int attempt = 0;; ++attempt) {
@@ -328,7 +326,8 @@ TEST_F(ClusterTest, FailoverKillingAnInstanceLosesNoAcknowledgedMoney) {
                 << failure.what << " was sent "
                 << std::chrono::duration_cast<std::chrono::microseconds>(failure.sent - goneAt).count()
                 << " us after the instance was gone and failed after "
-                << std::chrono::duration_cast<std::chrono::microseconds>(failure.ended - failure.sent).count() << " us";
+                << std::chrono::duration_cast<std::chrono::microseconds>(failure.ended - failure.sent).count()
+                << " us";
             EXPECT_GE(failure.ended, killedAt) << failure.what << " failed before the kill";
         }
         for (const auto& failure : laterFailures[c])

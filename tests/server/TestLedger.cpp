@@ -59,4 +59,24 @@ std::string genuineNotice(const std::string& providerKeyFile, const rapidjson::V
     return writeCheckText(notice);
 }
 
+ParamMap rechargeParams(const TestUser& user, const std::string& amount) {
+    auto params = sessionParams(user, "/money/recharge.bl");
+    params["cardNo"] = user.cardNo;
+    params["rechargeAmt"] = amount;
+    params["bankCode"] = "01020000";
+    return params;
+}
+
+bool topUpByNotice(ServiceClient& client, const std::string& apiBase, const std::string& caFile,
+                   const std::string& providerKeyFile, const TestUser& user, const std::string& amount) {
+    const auto order = client.get(rechargeParams(user, amount));
+    if (!order.body.IsObject() || !order.body.HasMember("llPayPaymentInfo")) return false;
+    httplib::Client api(apiBase);
+    api.set_ca_cert_path(caFile.c_str());
+    api.enable_server_certificate_verification(true);
+    const auto answer = api.Post(
+        "/payNotice.bl", genuineNotice(providerKeyFile, order.body["llPayPaymentInfo"]), "application/json");
+    return answer && answer->status == 200 && answer->body.find("0000") != std::string::npos;
+}
+
 }  // namespace tolvar::testing

@@ -20,4 +20,12 @@ long long sumOfMovements(ServiceClient& client, const TestUser& user);
 // name, then the key.
 std::string genuineNotice(const std::string& providerKeyFile, const rapidjson::Value& order);
 
+// The parameters of a top-up order of `amount` yuan to the user's card (a 工商银行 number).
+ParamMap rechargeParams(const TestUser& user, const std::string& amount);
+
+// A top-up ordered through `client` and paid by the provider's signed notice sent to `apiBase`, as
+// the provider pays when the service does not run the simulated one; false when either is refused.
+bool topUpByNotice(ServiceClient& client, const std::string& apiBase, const std::string& caFile,
+                   const std::string& providerKeyFile, const TestUser& user, const std::string& amount);
+
 }  // namespace tolvar::testing
