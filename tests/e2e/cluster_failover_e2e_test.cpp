@@ -128,7 +128,8 @@ TEST_F(ClusterEndToEndTest, APurchaseCutOffByADyingInstanceIsLookedUpAndBoughtOn
     std::printf("the purchase cut off by the dying instance was %s\n",
                 boughtOnInstanceOne ? "made" : "not made");
     if (!boughtOnInstanceOne) {
-        EXPECT_TRUE(app.driver->hasText("网络无法连接")) << ::testing::PrintToString(app.driver->visibleTexts());
+        EXPECT_TRUE(app.driver->hasText("网络无法连接"))
+            << ::testing::PrintToString(app.driver->visibleTexts());
         EXPECT_EQ(app.main()->getCurLayerID(), ZKID_PURCHASE);
         EXPECT_EQ(accountMember(user, "investingAmt"), "0.00");
         EXPECT_EQ(accountMember(user, "avlAmt"), "20000.00");

@@ -104,6 +104,8 @@ ClusterControl::ClusterControl()
       caFile_(variable("TOLVAR_CA_FILE")),
       signingKey_(variable("TOLVAR_SIGNING_KEY")) {
     if (dir_.empty()) throw std::runtime_error("not under tools/with-cluster");
+    // A client whose instance dies may write to a connection that is gone: an error, not the end.
+    ::signal(SIGPIPE, SIG_IGN);
     while (std::filesystem::exists(dir_ + "/instance-" + std::to_string(instances_ + 1)))
         ++instances_;
 }
