@@ -80,23 +80,30 @@ TEST_P(ListEndTest, AtTheEndTheFooterLiesUnderTheLastRowAndEveryRowCanBeSeenWhol
     EXPECT_NEAR(rowRect(0).maxY(), viewRect().maxY(), 0.5f);
 }
 
-TEST_P(ListEndTest, ATapOnTheLoadedListLeavesItsEndAboveTheFooterAndLoadsNothing) {
+TEST_P(ListEndTest, ASmallTouchOnTheLoadedListLeavesItsEndAboveTheFooterAndLoadsNothing) {
     PagedList* paged = open();
     ASSERT_NE(paged, nullptr);
     const int rows = GetParam().rows;
     loadNextPage(tradesJson(numberedTrades(rows - PagedList::kPageSize, PagedList::kPageSize + 1)));
     loadNextPage("[]");
     ASSERT_EQ(paged->getView()->getFooterText()->getString(), "加载完成");
+    const engine::Rect rested = rowRect(rows - 1);
 
-    // A finger put on the last row and lifted where it was: a release with the footer parked.
-    const engine::Rect last = rowRect(rows - 1);
-    ASSERT_TRUE(driver->tap({last.midX(), last.midY()}).ok());
-    driver->pump(1);
-    EXPECT_TRUE(driver->requests().empty()) << "a tap is no pull: " << driver->requests().front().path;
-    EXPECT_FALSE(paged->getView()->isLoading());
-    EXPECT_GE(rowRect(rows - 1).minY() + 0.5f, footerTop())
-        << "the last row's bottom is above the footer's top";
-    EXPECT_EQ(paged->getView()->getFooterText()->getString(), "加载完成");
+    // A finger put on the last row and lifted where it was, or a little higher: with the footer
+    // parked, neither is a pull.
+    for (const float dy : {0.0f, 30.0f}) {
+        SCOPED_TRACE(dy);
+        const engine::Vec2 at{rested.midX(), rested.midY()};
+        ASSERT_TRUE(driver->drag(at, at + engine::Vec2(0, dy * SCALE), 0.2).ok());
+        driver->pump(1);
+        EXPECT_TRUE(driver->requests().empty()) << "no pull: " << driver->requests().front().path;
+        EXPECT_FALSE(paged->getView()->isLoading());
+        EXPECT_GE(rowRect(rows - 1).minY() + 0.5f, footerTop())
+            << "the last row's bottom is above the footer's top";
+        EXPECT_NEAR(rowRect(rows - 1).minY(), rested.minY(), 0.5f) << "the end rests where the load left it";
+        EXPECT_GT(footerTop(), viewRect().minY()) << "the footer is still in view";
+        EXPECT_EQ(paged->getView()->getFooterText()->getString(), "加载完成");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
