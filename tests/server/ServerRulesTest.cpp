@@ -234,6 +234,24 @@ TEST(RequestCheck, ReplayGuardStartsFromItsLogOrRefusesWhatItCannotKnow) {
     EXPECT_TRUE(restored.admit("sig-other", 1200, 1200));
 }
 
+// The log starts a new file once every line of the current one is as old as a signature can be kept
+// (here a 100 s window: 260 s); the file before is read back too, so a signature written just before
+// the change of file is still refused after a restart.
+TEST(RequestCheck, ReplayGuardReadsBackTheFileBeforeItsLogStartedAgain) {
+    const GuardFolder folder;
+    using Start = ReplayGuard::Start;
+    {
+        ReplayGuard guard(100, folder.address(), Start::Fresh, 1000);
+        EXPECT_TRUE(guard.admit("sig-before", 1250, 1250));
+        EXPECT_TRUE(guard.admit("sig-after", 1261, 1261));
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.log() + ".old"));
+    ReplayGuard again(100, folder.address(), Start::Existing, 1300);
+    EXPECT_FALSE(again.admit("sig-before", 1250, 1300));
+    EXPECT_FALSE(again.admit("sig-after", 1261, 1300));
+    EXPECT_TRUE(again.admit("sig-new", 1300, 1300));
+}
+
 TEST(RequestCheck, AReplayGuardWithADamagedLogDoesNotStart) {
     const GuardFolder folder;
     std::ofstream(folder.log()) << "1360 sig-a\nnot a line\n";
