@@ -20,6 +20,7 @@
 #include "core/widgets/JQEditBox.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/InProcessTransport.h"
+#include "engine/net/LosingTransport.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/TextureCache.h"
@@ -50,7 +51,9 @@ class AppRun {
         settings.reportProblem = [](const std::string& problem) { ADD_FAILURE() << problem; };
         settings.typeText = app_testing::typingInto(host);
         driver = std::make_unique<AppDriver>(settings);
-        engine::HttpClient::shared().setTransport(makeServiceTransport(ZKManager::readSettingsFile()));
+        network =
+            std::make_shared<engine::LosingTransport>(makeServiceTransport(ZKManager::readSettingsFile()));
+        engine::HttpClient::shared().setTransport(network);
         const Outcome booted = driver->boot(createAppDelegate());
         EXPECT_TRUE(booted.ok()) << booted.message();
         driver->pump(2.5);
@@ -67,6 +70,9 @@ class AppRun {
     }
 
     ZKMain* main() const { return ZKManager::getInstance()->getZKMain(); }
+
+    // The service's transport, which can lose the answer to a request the service has acted on.
+    std::shared_ptr<engine::LosingTransport> network;
 
     // Frames go on, with real time passing for the network, until `done` or thirty seconds: a loaded
     // machine can take seconds for one answer of the service.

@@ -131,6 +131,29 @@ TEST_F(PurchaseEndToEndTest, BuysANinetyDayProductWithBalanceAndExperienceMoney)
     EXPECT_EQ(accountMember(user, "redAmt"), "0.00") << "the experience money went into the purchase";
 }
 
+// The service makes the purchase but its answer never reaches the app: the app finds it made in the
+// account's figures, and nothing is bought twice.
+TEST_F(PurchaseEndToEndTest, APurchaseWhoseAnswerIsLostIsFoundMadeAndBoughtOnce) {
+    testing::ServiceClient client(*server_);
+    testing::TestUser user = newUser(client);
+    testing::setTradePassword(client, user, "246802");
+    topUpRetrying(client, user, "5000");
+    AppRun app;
+    logIn(app, user);
+    ASSERT_NE(openPurchase(app, "30天"), nullptr);
+    EXPECT_TRUE(app.untilText("5000.00"));
+    app.fill("1000元起购", "1000");
+    app.network->loseNextAnswer("/dyh/invest.bl");
+    app.tap("立即购买");
+    ASSERT_TRUE(app.until([&] { return app.main()->getTPPopup() != nullptr; }));
+    app.type("246802");
+    ASSERT_TRUE(app.untilScreen(ZKID_PURCHASE_SUCCESS)) << server_->log();
+    EXPECT_EQ(app.network->lostAnswers(), 1u);
+    EXPECT_TRUE(app.driver->hasText("投资金额：¥1500")) << "with the registration's experience money";
+    EXPECT_EQ(accountMember(user, "avlAmt"), "4000.00");
+    EXPECT_EQ(accountMember(user, "investingAmt"), "1500.00");
+}
+
 TEST_F(PurchaseEndToEndTest, FiveWrongTradePasswordsEndInTheServicesLock) {
     testing::ServiceClient client(*server_);
     testing::TestUser user = newUser(client);

@@ -27,6 +27,7 @@
 #include "engine/scene/Label.h"
 #include "engine/ui/Widget.h"
 #include "host/driver/SceneSearch.h"
+#include "host/driver/SentRequest.h"
 #include "tests/support/HeadlessAppTest.h"
 #include "tests/support/ServiceAnswers.h"
 
@@ -174,6 +175,37 @@ std::string format(const char* pattern, auto... values) {
     return text;
 }
 
+// The money requests, the screen that sends each, and the request whose answer tells that screen what
+// became of one whose answer was lost.
+struct MoneyKind {
+    const char* name;
+    const char* path;
+    ZKID screen;
+    const char* outcomePath;
+};
+constexpr std::array<MoneyKind, 4> kMoneyKinds = {{
+    {"purchase", "/dyh/invest.bl", ZKID_PURCHASE, "/user/accountInfo.bl"},
+    {"withdrawal", "/money/withdrawals.bl", ZKID_CASH_DRAW, "/money/go_withdrawals.bl"},
+    {"redemption", "/user/redeem_apply.bl", ZKID_RECOVER, "/user/investing_info.bl"},
+    {"top-up order", "/money/recharge.bl", ZKID_RECHARGE, "/money/go_recharge.bl"},
+}};
+
+std::string pathOf(const std::string& url) {
+    return testing_support::parseSentRequest(url, "").path;
+}
+
+int moneyKindOf(const std::string& path) {
+    for (std::size_t k = 0; k < kMoneyKinds.size(); ++k)
+        if (path == kMoneyKinds[k].path) return static_cast<int>(k);
+    return -1;
+}
+
+// No word of the service reaches the app: it cannot know whether the request was made.
+bool losesTheAnswer(AnswerKind kind) {
+    return kind == AnswerKind::FailureStatus || kind == AnswerKind::WrongCheck ||
+           kind == AnswerKind::TransportError || kind == AnswerKind::NoAnswer;
+}
+
 }  // namespace
 
 // Steps the runner and lets the monkey look at every frame, so what is on display only briefly (a
@@ -247,6 +279,8 @@ void Monkey::boot() {
         ZKDATA::saveUserInfo();
     }
     tracked_.clear();
+    moneyUnknown_ = {};
+    moneyProblem_.clear();
     seenRequests_ = 0;
     spinners_.clear();
     unsettledSince_ = -1;
@@ -267,6 +301,8 @@ void Monkey::shutDown() {
     spinners_.clear();
     sheetScreen_ = {};
     resultDue_.reset();
+    moneyUnknown_ = {};
+    tracked_.clear();
     if (engine::InProcessTransport* network = driver_->network()) {
         while (!network->pending().empty())
             network->fail(0, "Timeout was reached");
@@ -322,13 +358,7 @@ std::string Monkey::act() {
         boot();
         return ended ? "the app had ended: start it again" : "start the app again";
     }
-    const auto orders = host_->host().paymentOrders();
-    if (orders.size() > seenOrders_) {
-        seenOrders_ = orders.size();
-        sheetOrder_ = orders.back();
-        sheetScreen_ = engine::Retained<ZKLayer>(payingScreen());
-        sheetWithoutScreen_ = !sheetScreen_;
-    }
+    noteSheet();
     if (sheetOrder_) return atPaymentSheet();
     ZKMain* main = navigator();
     if (knowsPattern_ && main->getCurLayerID() == ZKID_MIMA_CHECK && !main->isTransitioning() &&
@@ -468,6 +498,15 @@ std::string Monkey::drawPattern() {
     return "draw the gesture pattern";
 }
 
+void Monkey::noteSheet() {
+    const auto orders = host_->host().paymentOrders();
+    if (orders.size() <= seenOrders_) return;
+    seenOrders_ = orders.size();
+    sheetOrder_ = orders.back();
+    sheetScreen_ = engine::Retained<ZKLayer>(payingScreen());
+    sheetWithoutScreen_ = !sheetScreen_;
+}
+
 ZKLayer* Monkey::payingScreen() const {
     // An order answered after its screen was covered is still that screen's: the top-most top-up
     // screen; null when none is left in the app.
@@ -563,7 +602,7 @@ void Monkey::serveRequests() {
         const AnswerKind kind = pickKind(dice_);
         const double due =
             kind == AnswerKind::NoAnswer ? now + kRequestTimeout : now + dice_.between(0, 1.2f);
-        tracked_.push_back({history[seenRequests_].url, due, kind});
+        tracked_.push_back(track(history[seenRequests_].url, kind, due));
     }
     for (bool answered = true; answered;) {
         answered = false;
@@ -580,6 +619,7 @@ void Monkey::serveRequests() {
                 network->answer(index, answer.status, answer.body);
             }
             tracked->done = true;
+            noteMoneyAnswer(*tracked);
             ++report_.answersGiven[kindName(tracked->kind)];
             answered = true;
         }
@@ -587,10 +627,70 @@ void Monkey::serveRequests() {
     std::erase_if(tracked_, [](const Tracked& t) { return t.done; });
 }
 
+Monkey::Tracked Monkey::track(const std::string& url, AnswerKind kind, double due) {
+    Tracked sent;
+    sent.url = url;
+    sent.due = due;
+    sent.kind = kind;
+    sent.money = moneyKindOf(pathOf(url));
+    if (sent.money < 0) return sent;
+    ++report_.moneyRequests;
+    const MoneyKind& money = kMoneyKinds[static_cast<std::size_t>(sent.money)];
+    // The sender: the screen of its kind on display, else the topmost one the stack covers.
+    ZKMain* main = navigator();
+    if (main->getCurLayerID() == money.screen) {
+        sent.sender = main->getCurLayer();
+    } else {
+        const auto& stack = main->getLayerStack();
+        for (auto held = stack.rbegin(); held != stack.rend() && !sent.sender; ++held)
+            if ((*held)->getZKID() == money.screen) sent.sender = held->get();
+    }
+    if (!sent.sender || !moneyProblem_.empty()) return sent;
+    for (const Tracked& out : tracked_) {
+        if (!out.done && out.money == sent.money && out.sender == sent.sender) {
+            moneyProblem_ = format("screen %d sent a second %s while its first one was still out",
+                                   money.screen, money.name);
+            return sent;
+        }
+    }
+    if (moneyUnknown_[static_cast<std::size_t>(sent.money)] == sent.sender)
+        moneyProblem_ = format(
+            "screen %d sent a %s while the answer to its last one was lost and no answer to %s has told it "
+            "what became of that one",
+            money.screen, money.name, money.outcomePath);
+    return sent;
+}
+
+void Monkey::noteMoneyAnswer(const Tracked& answered) {
+    if (answered.money >= 0) {
+        if (answered.sender && losesTheAnswer(answered.kind)) {
+            ++report_.moneyAnswersLost;
+            moneyUnknown_[static_cast<std::size_t>(answered.money)] = answered.sender;
+        }
+        return;
+    }
+    if (losesTheAnswer(answered.kind)) return;
+    const std::string path = pathOf(answered.url);
+    for (std::size_t k = 0; k < kMoneyKinds.size(); ++k)
+        if (path == kMoneyKinds[k].outcomePath) moneyUnknown_[k] = {};
+}
+
+std::string Monkey::checkMoney() {
+    // A screen that has left the app takes its unknown outcome with it.
+    ZKMain* main = navigator();
+    for (auto& sender : moneyUnknown_)
+        if (sender && !main->holds(sender.get())) sender = {};
+    for (Tracked& out : tracked_)
+        if (out.sender && !main->holds(out.sender.get())) out.sender = {};
+    return moneyProblem_;
+}
+
 void Monkey::watchFrame() {
     if (!watching_) return;
     ZKMain* main = navigator();
     if (main == nullptr) return;
+    // The sheet is seen on the frame it opens: a tap the event still makes then goes to the app.
+    noteSheet();
     // Settled for a frame, say in the background where no event is checked, the navigator starts
     // its settling time afresh.
     if (!main->isTransitioning() && screensInScene(*main) == 1) unsettledSince_ = -1;
@@ -633,6 +733,7 @@ std::string Monkey::check() {
     if (std::string problem = checkNavigator(); !problem.empty()) return problem;
     if (std::string problem = checkLock(); !problem.empty()) return problem;
     if (std::string problem = checkPaymentResult(); !problem.empty()) return problem;
+    if (std::string problem = checkMoney(); !problem.empty()) return problem;
     return checkLists();
 }
 

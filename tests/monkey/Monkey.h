@@ -38,6 +38,8 @@ struct MonkeyReport {
     int patternsDrawn = 0;
     int paymentResults = 0;
     int restingLists = 0;
+    int moneyRequests = 0;
+    int moneyAnswersLost = 0;
     // A digest of every event's description, in order: equal runs have equal digests.
     std::uint64_t eventDigest = 0;
 };
@@ -52,10 +54,12 @@ struct MonkeyReport {
 // a return from the background with the lock on the check screen is on display once the slide under
 // way has ended, that the payment sheet only opens while the top-up screen of its order is in the
 // app, that a payment result handed to the app is shown (the result page or a message)
-// once the screen that opened the sheet is on display again, and that no row of a resting list lies
-// under the list's own pull strips. Every choice comes from one engine seeded with `seed`, so a seed replays
-// the same events. `screens`, when given, makes the screens instead of the app's own factory (the monkey's
-// own tests bring faulty ones).
+// once the screen that opened the sheet is on display again, that no row of a resting list lies
+// under the list's own pull strips, and that a money screen (purchase, withdrawal, redemption, top-up)
+// never has two of its money requests out at once, nor sends one while the answer to its last was
+// lost and no answer to the request that tells what became of it has come since. Every choice comes from one
+// engine seeded with `seed`, so a seed replays the same events. `screens`, when given, makes the screens
+// instead of the app's own factory (the monkey's own tests bring faulty ones).
 class Monkey {
   public:
     explicit Monkey(std::uint64_t seed, bool trace = false, ZKMain::LayerFactory screens = nullptr);
@@ -74,6 +78,9 @@ class Monkey {
         double due = 0;
         AnswerKind kind = AnswerKind::Success;
         bool done = false;
+        // For a money request: its kind (an index of the money kinds) and the screen that sent it.
+        int money = -1;
+        engine::Retained<ZKLayer> sender;
     };
     struct SpinnerSeen {
         engine::Retained<ZKWaitor> waitor;
@@ -112,6 +119,8 @@ class Monkey {
     std::string topUp(Recharge& recharge);
     // What a person does while the payment sheet covers the app.
     std::string atPaymentSheet();
+    // Notes an order the app has handed to the payment sheet since the last look.
+    void noteSheet();
     // The screen whose order the sheet shows; null when it has left the app.
     ZKLayer* payingScreen() const;
     std::string payAtSheet();
@@ -120,6 +129,11 @@ class Monkey {
     // Pumps `seconds`, answering requests as they fall due.
     void advance(double seconds);
     void serveRequests();
+    // A request the app has just sent: a money request is held to the money invariant.
+    Tracked track(const std::string& url, AnswerKind kind, double due);
+    // What the answer of `kind` to `answered` tells the money invariant.
+    void noteMoneyAnswer(const Tracked& answered);
+    std::string checkMoney();
     // "" when all is well, else what is wrong.
     std::string check();
     std::string checkSpinners();
@@ -153,6 +167,10 @@ class Monkey {
     std::vector<Tracked> tracked_;
     std::size_t seenRequests_ = 0;
     std::map<ZKWaitor*, SpinnerSeen> spinners_;
+    // Per money kind, the screen whose last money request's answer was lost, until an answer to the
+    // request that tells its outcome came in.
+    std::array<engine::Retained<ZKLayer>, 4> moneyUnknown_;
+    std::string moneyProblem_;
     double unsettledSince_ = -1;
     // Since when the navigator has not been sliding; -1 while it slides.
     double restingSince_ = -1;

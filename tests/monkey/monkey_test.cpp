@@ -11,10 +11,12 @@
 #include "Monkey.h"
 #include "core/app/ZKConst.h"
 #include "core/app/ZKLayer.h"
+#include "core/app/ZKManager.h"
 #include "core/bridge/HostActivity.h"
 #include "core/bridge/PaymentBridge.h"
 #include "core/net/ZKEndpoints.h"
 #include "core/widgets/ZKScrollView.h"
+#include "engine/action/Call.h"
 #include "engine/event/Event.h"
 #include "engine/scene/Layer.h"
 
@@ -23,8 +25,9 @@ namespace {
 
 // The seeds and length ctest runs; TOLVAR_MONKEY_SEED (one seed) and TOLVAR_MONKEY_EVENTS choose
 // others, and TOLVAR_MONKEY_TRACE=1 prints every event. Besides the first, these seeds reach a list's
-// end, a payment behind the lock and a return during a slide within their events.
-constexpr std::uint64_t kDefaultSeeds[] = {20261224, 1, 5, 8};
+// end, a payment behind the lock, a return during a slide and money requests whose answers are lost
+// within their events.
+constexpr std::uint64_t kDefaultSeeds[] = {20261224, 1, 5, 8, 12};
 constexpr int kDefaultEvents = 5000;
 
 std::uint64_t numberFromEnvironment(const char* name, std::uint64_t fallback) {
@@ -39,7 +42,9 @@ std::string summary(const MonkeyReport& report) {
     text += "\nreturns from the background with the lock on: " + std::to_string(report.lockedReturns) +
             ", patterns drawn: " + std::to_string(report.patternsDrawn) +
             ", payment results handed over: " + std::to_string(report.paymentResults) +
-            ", resting lists looked at: " + std::to_string(report.restingLists);
+            ", resting lists looked at: " + std::to_string(report.restingLists) +
+            ", money requests: " + std::to_string(report.moneyRequests) +
+            " (answers lost: " + std::to_string(report.moneyAnswersLost) + ")";
     text += "\nanswers:";
     for (const auto& [kind, count] : report.answersGiven)
         text += " " + kind + " " + std::to_string(count) + ",";
@@ -114,6 +119,42 @@ class PaysAndForgets : public ZKLayer {
     void layerBackPressed() override {}
 };
 
+// A top-up screen, made in the home screen's place, that sends two orders at once.
+class OrdersTwice : public ZKLayer {
+  public:
+    static OrdersTwice* createZK(const engine::Value& arg) { return createScreen<OrdersTwice>(arg); }
+    ZKID getZKID() override { return ZKID_RECHARGE; }
+    void layerLoadStarted(const engine::Value& arg) override {
+        ZKLayer::layerLoadStarted(arg);
+        for (const char* amount : {"100", "200"})
+            ZKManager::getInstance()->sendHttpImmediate(
+                {{kBaseUrlKey, PATH_RECHARGE}, {"rechargeAmt", amount}});
+    }
+    void layerBackPressed() override {}
+};
+
+// A top-up screen, made in the home screen's place, that orders again as soon as its order has ended,
+// also when its answer was lost.
+class OrdersAfterALostAnswer : public ZKLayer {
+  public:
+    static OrdersAfterALostAnswer* createZK(const engine::Value& arg) {
+        return createScreen<OrdersAfterALostAnswer>(arg);
+    }
+    ZKID getZKID() override { return ZKID_RECHARGE; }
+    void layerLoadStarted(const engine::Value& arg) override {
+        ZKLayer::layerLoadStarted(arg);
+        order();
+    }
+    void httpReceived(engine::CustomEvent* ev) override {
+        ZKLayer::httpReceived(ev);
+        runAction(engine::Call::create([this] { order(); }));
+    }
+    void layerBackPressed() override {}
+
+  private:
+    void order() { sendFastHttp({{kBaseUrlKey, PATH_RECHARGE}, {"rechargeAmt", "100"}}); }
+};
+
 // A home screen whose list of rows has its footer parked over the lowest ones.
 class FooterOverRows : public ZKLayer {
   public:
@@ -166,6 +207,9 @@ TEST(Monkey, ReportsABrokenInvariantWithItsSeedAndEvent) {
         {"a lock that never shows", 1, everyScreenButTheCheck, "without the gesture check having been shown"},
         {"a payment result dropped", 1, onlyHome<PaysAndForgets>(), "has been on display for"},
         {"a footer over the rows", 1, onlyHome<FooterOverRows>(), "px under its footer"},
+        {"two orders out at once", 1, onlyHome<OrdersTwice>(), "while its first one was still out"},
+        {"an order after a lost answer", 1, onlyHome<OrdersAfterALostAnswer>(),
+         "while the answer to its last one was lost"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
