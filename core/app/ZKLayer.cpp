@@ -4,7 +4,9 @@
 #include "core/app/ZKMain.h"
 #include "core/app/ZKManager.h"
 #include "core/data/ZKDATA.h"
+#include "core/net/AnswerCheck.h"
 #include "core/net/AnswerReading.h"
+#include "core/widgets/ZKMsgBox.h"
 #include "engine/action/Call.h"
 #include "engine/event/EventDispatcher.h"
 
@@ -134,8 +136,13 @@ void ZKLayer::moneyAnswerUnclear() {
 
 void ZKLayer::askMoneyOutcome() {}
 
-void ZKLayer::moneyOutcomeFound() {
+void ZKLayer::moneyOutcomeFound(bool made) {
     if (money_ == MoneyState::Unknown) money_ = MoneyState::None;
+    ZKMain* main = navigator();
+    ZKMsgBox* box = main == nullptr ? nullptr : main->getMsgBox();
+    if (!made || box == nullptr) return;
+    const std::string& text = box->getMessageLabel()->getString();
+    if (text == kNoConnectionText || text == kBadAnswerText) main->removeMsgBox();
 }
 
 void ZKLayer::showWhenUncovered(std::function<void()> task) {

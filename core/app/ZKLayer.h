@@ -104,7 +104,9 @@ class ZKLayer : public engine::Layer {
     // the holdings), with the screen's own requests; the answer ends it with moneyOutcomeFound. The
     // default finds nothing to ask and leaves the outcome unknown.
     virtual void askMoneyOutcome();
-    void moneyOutcomeFound();
+    // The service has told what became of it; found made, the failure box its lost answer brought no
+    // longer holds and goes.
+    void moneyOutcomeFound(bool made);
     // Calls off the waitor's delayed appearance and removes the waitor, if any.
     void dropWaitor();
 

@@ -126,6 +126,8 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         // The request the answer leads to, sent and answered under the lock too.
         const char* nextPath = nullptr;
         const char* nextBody = nullptr;
+        // The answer is lost on its way (the request timed out), after the service acted on it.
+        bool lost = false;
     };
     const Case cases[] = {
         {"the withdrawal's receipt", ZKID_CASH_DRAW, [&] { sendWithdrawal(); }, "/money/withdrawals.bl",
@@ -151,6 +153,9 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         {"the purchase its password check let through", ZKID_PURCHASE, [&] { typePurchasePassword(); },
          "/user/check_trade_pw.bl", R"({"statusCode":"pw_success"})", true, false, ZKID_PURCHASE_SUCCESS,
          "购买成功！", 101, "/dyh/invest.bl", R"({"statusCode":"invest_success","errorMsg":""})"},
+        {"the lost purchase its check finds made", ZKID_PURCHASE, [&] { sendPurchase(); }, "/dyh/invest.bl",
+         "", true, false, ZKID_PURCHASE_SUCCESS, "购买成功！", 101, "/user/accountInfo.bl",
+         R"({"statusCode":"account","avlAmt":"19000.00","redAmt":"0.00","investingAmt":"1000.00"})", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +169,11 @@ TEST_F(LockOnReturnTest, AnAnswerThatArrivesUnderTheLockShowsItsResultOnceUnlock
         expectLockedOver(c.under);
 
         const unsigned movesBefore = ZKDATA::getMoneyMoves();
-        ASSERT_TRUE(driver->answer(c.path, 200, app_testing::signedAnswer(c.body, c.code)).ok());
+        if (c.lost) {
+            ASSERT_TRUE(driver->fail(c.path, "Timeout was reached").ok());
+        } else {
+            ASSERT_TRUE(driver->answer(c.path, 200, app_testing::signedAnswer(c.body, c.code)).ok());
+        }
         driver->pump(0.3);
         if (c.nextPath != nullptr) {
             ASSERT_TRUE(asked(c.nextPath)) << "the request it leads to goes out under the lock";

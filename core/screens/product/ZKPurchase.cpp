@@ -413,7 +413,7 @@ MoneyOutcome ZKPurchase::judgePurchase() {
         judgeMoneyOutcome({{figuresAtPurchase_.balance, figures_.balance, -own},
                            {figuresAtPurchase_.invested, figures_.invested, own + experience}});
     if (outcome == MoneyOutcome::Unclear) return outcome;
-    moneyOutcomeFound();
+    moneyOutcomeFound(outcome == MoneyOutcome::Made);
     if (outcome == MoneyOutcome::Made) {
         remainingText_ = money(balance_);
         purchaseMade();

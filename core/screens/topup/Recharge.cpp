@@ -106,7 +106,7 @@ void Recharge::cardsAnswered(const rapidjson::Value* body) {
     // The order was not paid: the form is the service's again, and says once more that it failed.
     if (isMoneyOutcomeUnknown()) {
         if (body == nullptr) return;
-        moneyOutcomeFound();
+        moneyOutcomeFound(false);
         if (screen::navigator()->getMsgBox() == nullptr)
             screen::navigator()->showMsgBox(MSG_NOTICE, "提示", kNoConnectionText, "确定", "取消", "");
     }

@@ -360,7 +360,7 @@ void CashDraw::judgeWithdrawal() {
     const MoneyOutcome outcome =
         judgeMoneyOutcome({{balanceAtWithdrawal_, availableCents_, -(sentCents_ + kFeeCents)}});
     if (outcome == MoneyOutcome::Unclear) return;
-    moneyOutcomeFound();
+    moneyOutcomeFound(outcome == MoneyOutcome::Made);
     if (outcome == MoneyOutcome::Made) {
         showReceipt(cardName_, cardNo_, sentAmount_);
     } else if (screen::navigator()->getMsgBox() == nullptr) {

@@ -158,8 +158,9 @@ void Recover::holdingsAnswered(const rapidjson::Value* body) {
     if (!body->IsArray()) return;
     for (const rapidjson::Value& holding : body->GetArray()) {
         if (answer::text(&holding, "creditId") != creditId_) continue;
-        moneyOutcomeFound();
-        if (answer::text(&holding, "redeemDes") == kRedeeming) {
+        const bool redeeming = answer::text(&holding, "redeemDes") == kRedeeming;
+        moneyOutcomeFound(redeeming);
+        if (redeeming) {
             showAccepted();
         } else {
             screen::navigator()->showMsgBox(MSG_NOTICE, "提示", kRefused, "关闭", "取消", "");
