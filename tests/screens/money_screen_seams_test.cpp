@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "core/screens/product/ZKHomeProducts.h"
 #include "core/screens/topup/RechargeResult.h"
 #include "tests/screens/wealth_fixture.h"
 
@@ -31,6 +32,16 @@ void PrintTo(const MoneyScreen& c, std::ostream* os) {
 
 engine::Value none() {
     return engine::Value::null();
+}
+
+// The purchase screen of the first product, the product list read as the home screen reads it.
+engine::Value firstProduct() {
+    rapidjson::Document products;
+    products.Parse(R"([{"period":"90","lRate":"7","mRate":"8","hRate":"9","nextDate":"2026-12-25",)"
+                   R"("endDate":"2027-03-25","realInvestDays":"89","hight":"10","middle":"10","low":"3",)"
+                   R"("pid":"P90"}])");
+    readProductList(products, ZKDATA::getInvestInfo());
+    return engine::Value(engine::IntValueMap{{1, engine::Value(0)}});
 }
 
 class MoneyScreenSeamTest : public WealthTest, public ::testing::WithParamInterface<MoneyScreen> {
@@ -92,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, MoneyScreenSeamTest,
     ::testing::Values(
         MoneyScreen{"WealthOverview", ZKID_MINE, none, {kAccountInfoPath, accountJson({})}, {}, "128.36"},
+        MoneyScreen{"Purchase",
+                    ZKID_PURCHASE,
+                    firstProduct,
+                    {kAccountInfoPath, accountJson({})},
+                    {{"/dyh/leftAmt.bl", R"({"statusCode":"left","leftAmt":"5000"})"}},
+                    "1000元起购，还剩¥5000"},
         MoneyScreen{"AccountBalance",
                     ZKID_MY_BALANCE,
                     none,
