@@ -4,6 +4,7 @@
 #include "BusinessClock.h"
 #include "Endpoints.h"
 #include "IdCardNumber.h"
+#include "Sessions.h"
 
 namespace tolvar::server {
 namespace {

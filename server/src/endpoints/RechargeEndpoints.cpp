@@ -1,6 +1,7 @@
 #include "Endpoints.h"
 #include "JsonRows.h"
 #include "PaymentOrders.h"
+#include "Sessions.h"
 
 namespace tolvar::server {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Endpoint.h"
+#include "Database.h"
 #include "Money.h"
 
 namespace tolvar::server {
@@ -32,12 +32,6 @@ std::string maskMobile(const std::string& mobileNo);
 
 std::optional<Account> findAccountByMobile(Database& db, const std::string& mobileNo);
 std::optional<Account> findAccountById(Database& db, std::int64_t id);
-
-// The account a request acts for when the screen sends only a mobile number.
-Account requireAccount(EndpointRequest& request, const std::string& mobileParam = "mobileNo");
-// The account of a logged-in user: the mobile number and the user name the login handed out must
-// belong together. Items that fell due (maturities, redemptions, expiries) are settled first.
-Account requireSession(EndpointRequest& request, const std::string& mobileParam = "mobileNo");
 
 // The login password rule of the app: 6 to 20 bytes.
 bool isAcceptablePassword(const std::string& password);

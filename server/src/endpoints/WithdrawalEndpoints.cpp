@@ -2,6 +2,7 @@
 #include "Banks.h"
 #include "Endpoints.h"
 #include "JsonRows.h"
+#include "Sessions.h"
 #include "Settlement.h"
 #include "StoredText.h"
 #include "TradePassword.h"

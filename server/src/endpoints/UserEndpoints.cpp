@@ -6,6 +6,7 @@
 #include "Endpoints.h"
 #include "ExperienceMoney.h"
 #include "PasswordTries.h"
+#include "Sessions.h"
 #include "SmsCodes.h"
 #include "StoredText.h"
 

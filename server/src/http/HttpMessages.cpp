@@ -1,6 +1,6 @@
 #include "HttpMessages.h"
 
-#include "RequestAuth.h"
+#include "Query.h"
 
 namespace tolvar::server {
 

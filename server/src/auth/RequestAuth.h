@@ -1,21 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 
+#include "Query.h"
 #include "ReplayGuard.h"
 
 namespace tolvar::server {
 
-using QueryParams = std::map<std::string, std::string>;
-
 enum class AuthFailure { Malformed, BadSignature, StaleTimestamp, Replayed };
-
-// The query of a request target ("/path?a=1&b=x+y"), '+' and %XX decoded. Null when a name appears
-// twice, a pair has no '=', or an escape is broken: such a request was not written by the app.
-std::optional<QueryParams> parseQuery(const std::string& target);
 
 // Seconds since the epoch that a request timestamp stands for, or nullopt when it is not one: the
 // 14-digit local calendar time must be followed by exactly the decimal of (that instant % 1000).

@@ -1,6 +1,7 @@
 #include "Crypto.h"
 #include "Endpoints.h"
 #include "PasswordTries.h"
+#include "Sessions.h"
 #include "SmsCodes.h"
 #include "TradePassword.h"
 

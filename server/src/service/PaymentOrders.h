@@ -6,6 +6,7 @@
 
 #include "Accounts.h"
 #include "Banks.h"
+#include "ServerContext.h"
 
 namespace tolvar::server {
 

@@ -4,6 +4,7 @@
 #include "Endpoints.h"
 #include "ExperienceMoney.h"
 #include "Products.h"
+#include "Sessions.h"
 #include "TradePassword.h"
 
 namespace tolvar::server {

@@ -5,6 +5,7 @@
 #include "ExperienceMoney.h"
 #include "JsonRows.h"
 #include "Portfolio.h"
+#include "Sessions.h"
 #include "Settlement.h"
 
 namespace tolvar::server {
