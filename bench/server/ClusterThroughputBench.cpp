@@ -19,6 +19,7 @@
 
 #include "BenchProcess.h"
 #include "ClusterControl.h"
+#include "FigureReporter.h"
 #include "ServerProcess.h"
 #include "TestAccounts.h"
 #include "WireSigning.h"
@@ -65,17 +66,12 @@ void ThroughHaproxy(benchmark::State& state, int inPool) {
 }
 
 // Adds the per-instance, per-CPU and scaling figures to each run before the usual reporter shows it.
-class ScalingReporter : public benchmark::BenchmarkReporter {
+class ScalingReporter : public tolvar::bench::FigureReporter {
   public:
-    explicit ScalingReporter(benchmark::BenchmarkReporter* inner) : inner_(inner) {}
+    using FigureReporter::FigureReporter;
 
-    bool ReportContext(const Context& context) override {
-        inner_->SetOutputStream(&GetOutputStream());
-        inner_->SetErrorStream(&GetErrorStream());
-        return inner_->ReportContext(context);
-    }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        std::vector<Run> rated = runs;
+  protected:
+    void addFigures(std::vector<Run>& rated) override {
         for (Run& run : rated) {
             const auto rate = run.counters.find("items_per_second");
             const auto instances = run.counters.find("instances");
@@ -88,12 +84,9 @@ class ScalingReporter : public benchmark::BenchmarkReporter {
             if (count == 1) oneInstance_ = perSecond;
             if (oneInstance_ > 0) run.counters["vs_one_instance"] = perSecond / oneInstance_;
         }
-        inner_->ReportRuns(rated);
     }
-    void Finalize() override { inner_->Finalize(); }
 
   private:
-    std::unique_ptr<benchmark::BenchmarkReporter> inner_;
     double oneInstance_ = 0;
 };
 

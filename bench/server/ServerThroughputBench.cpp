@@ -34,6 +34,7 @@
 
 #include "BenchProcess.h"
 #include "Crypto.h"
+#include "FigureReporter.h"
 #include "HttpServer.h"
 #include "ServerProcess.h"
 #include "TestAccounts.h"
@@ -316,17 +317,12 @@ void registerReads(const char* storeName, Store& store) {
 }
 
 // Adds the ratios to each run before the usual reporter shows it.
-class RatioReporter : public benchmark::BenchmarkReporter {
+class RatioReporter : public tolvar::bench::FigureReporter {
   public:
-    explicit RatioReporter(benchmark::BenchmarkReporter* inner) : inner_(inner) {}
+    using FigureReporter::FigureReporter;
 
-    bool ReportContext(const Context& context) override {
-        inner_->SetOutputStream(&GetOutputStream());
-        inner_->SetErrorStream(&GetErrorStream());
-        return inner_->ReportContext(context);
-    }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        std::vector<Run> rated = runs;
+  protected:
+    void addFigures(std::vector<Run>& rated) override {
         for (Run& run : rated) {
             const auto rate = run.counters.find("items_per_second");
             if (run.error_occurred || rate == run.counters.end()) continue;
@@ -355,12 +351,9 @@ class RatioReporter : public benchmark::BenchmarkReporter {
                 if (one != ownRates_.end()) run.counters["vs_one_instance"] = perSecond / one->second;
             }
         }
-        inner_->ReportRuns(rated);
     }
-    void Finalize() override { inner_->Finalize(); }
 
   private:
-    std::unique_ptr<benchmark::BenchmarkReporter> inner_;
     std::map<std::int64_t, double> bareRates_;
     std::map<std::string, double> ownRates_;
 };
