@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <iostream>
@@ -57,12 +59,29 @@ std::string signingKeyFrom(const ServerOptions& options, const tolvar::AppSettin
     return key;
 }
 
-// --database, else the `database` setting, else the SQLite file in the data folder.
+// A setting in seconds (fractions allowed), above 0 and at most an hour.
+std::chrono::milliseconds secondsSetting(const tolvar::AppSettings& settings, const std::string& name,
+                                         std::chrono::milliseconds fallback) {
+    const std::string text = settings.get(name);
+    if (text.empty()) return fallback;
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(seconds > 0 && seconds <= 3600))
+        throw std::runtime_error(name + " must be a number of seconds above 0 and at most 3600");
+    return std::chrono::milliseconds(std::lround(seconds * 1000));
+}
+
+// --database, else the `database` setting, else the SQLite file in the data folder; with the
+// deadlines of the `store_*_timeout` settings.
 DatabaseAddress databaseFrom(const ServerOptions& options, const tolvar::AppSettings& settings) {
     const std::string text = !options.database.empty() ? options.database : settings.get("database");
-    if (text.empty()) return DatabaseAddress::sqliteFile(options.dataDir + "/tolvar.db");
-    auto address = DatabaseAddress::parse(text);
+    auto address = text.empty() ? DatabaseAddress::sqliteFile(options.dataDir + "/tolvar.db")
+                                : DatabaseAddress::parse(text);
     if (!address) throw std::runtime_error("the database must be sqlite:PATH or postgresql://...");
+    const StoreDeadlines defaults;
+    address->deadlines = {secondsSetting(settings, "store_connect_timeout", defaults.connect),
+                          secondsSetting(settings, "store_statement_timeout", defaults.statement),
+                          secondsSetting(settings, "store_wait_timeout", defaults.leaseWait)};
     return *address;
 }
 
@@ -75,13 +94,12 @@ void prepareDataDir(const ServerOptions& options) {
             fs::remove(fs::path(options.dataDir) / name);
 }
 
-// A damaged file would start and then fail every request that reads the damaged part.
+// A damaged file would start and then fail every request that reads the damaged part (the replay
+// guard refuses a damaged file of its own as it reads it back).
 void refuseADamagedFile(const DatabaseAddress& address) {
     if (address.store != DatabaseAddress::Store::Sqlite) return;
-    const std::string damage = SqliteDatabase::open(address.location)->damage();
-    if (!damage.empty())
-        throw std::runtime_error("the database file " + address.location + " is damaged (" + damage +
-                                 "); restore it as server/README.md says");
+    const std::string damage = SqliteDatabase::damageReport(address.location);
+    if (!damage.empty()) throw std::runtime_error(damage + "; restore it as server/README.md says");
 }
 
 // Several instances may start together on one database: one migrates and seeds, the others wait.
@@ -154,9 +172,21 @@ void drain(ServerContext& context, std::initializer_list<HttpServer*> listeners,
     sigtimedwait(&stopSignals, nullptr, &wait);
 }
 
+// Ends the process once a stop has taken `bound`, whatever still waits (a store that does not
+// answer, a client that does not read): a transaction cut short has no effect. It writes with a
+// log of its own, as the service's may be gone by then.
+void endAfter(std::chrono::milliseconds bound) {
+    std::thread([bound] {
+        std::this_thread::sleep_for(bound);
+        ServiceLog().line("tolvar-server stopped: not done within " + describeSeconds(bound) + ", ended");
+        std::_Exit(1);
+    }).detach();
+}
+
 int run(const ServerOptions& options) {
-    // A client that goes away mid-answer must not end the service.
+    // A client that goes away mid-answer must not end the service, nor a file-size limit reached.
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
     // With TZ unset the C library forgets and reloads the zone on every mktime, which the workers call
     // for each request; naming the system's zone keeps the one loaded here, before the workers start.
     setenv("TZ", ":/etc/localtime", 0);
@@ -210,6 +240,8 @@ int run(const ServerOptions& options) {
     config.instance =
         options.instance.empty() ? hostName() + ":" + std::to_string(apiPort) : options.instance;
     config.openMetrics = options.openMetrics;
+    config.healthDeadline = secondsSetting(settings, "health_timeout", config.healthDeadline);
+    const auto stopBound = secondsSetting(settings, "stop_timeout", std::chrono::seconds(15));
     ServerContext context(std::move(config), codeKey, providerKey);
 
     Router router;
@@ -245,6 +277,7 @@ int run(const ServerOptions& options) {
     // Stop accepting; the requests under way are finished and answered before the store closes.
     context.log().line("tolvar-server stopping: " + std::to_string(context.requestsUnderWay().load()) +
                        " requests under way");
+    endAfter(stopBound);
     api.stop();
     web.stop();
     context.connections().closeAll();

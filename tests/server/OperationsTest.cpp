@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "ServerProcess.h"
 #include "TestAccounts.h"
@@ -53,6 +54,8 @@ TEST(OperationsTest, HealthCheckOnBothListenersFollowsTheStore) {
     }
     if (!TestDatabase::onPostgres()) GTEST_SKIP() << "a SQLite file cannot be taken away from its service";
     database.reset();  // dropped, its connections ended
+    // The store is probed once a second; the check itself does not wait on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (const std::string& base : {server->apiBase(), server->webBase()}) {
         const auto health = plainGet(base, server->caFile(), "/healthz");
         ASSERT_TRUE(health) << base;

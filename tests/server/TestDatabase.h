@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tolvar::testing {
 
@@ -20,10 +21,26 @@ class TestDatabase {
 
     // For --database; empty: the service's default SQLite file.
     const std::string& address() const { return address_; }
+    // Ends every connection to this database, as a restart of the cluster does.
+    void endConnections() const;
 
   private:
     std::string name_;
     std::string address_;
+};
+
+// The whole test cluster stopped (SIGSTOP, its postmaster and every backend) for as long as the
+// object lives, as a hung host or a network black hole looks to the service: connections are
+// accepted by the kernel and nothing ever answers.
+class FrozenCluster {
+  public:
+    FrozenCluster();
+    ~FrozenCluster();
+    FrozenCluster(const FrozenCluster&) = delete;
+    FrozenCluster& operator=(const FrozenCluster&) = delete;
+
+  private:
+    std::vector<int> stopped_;
 };
 
 }  // namespace tolvar::testing

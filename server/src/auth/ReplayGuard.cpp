@@ -33,6 +33,7 @@ struct ReplayGuard::Batch {
     std::vector<bool> fresh;
     bool done = false;
     std::string failure;
+    bool unavailable = false;  // the store did not answer in time: the request may try again
 };
 
 std::string ReplayGuard::sqliteFileBeside(const std::string& path) {
@@ -108,6 +109,7 @@ bool ReplayGuard::storeShared(const std::string& signature, std::int64_t expires
             noteFailure(std::nullopt);
         } catch (const std::exception& error) {
             taken->failure = std::string("replay guard: ") + error.what();
+            taken->unavailable = dynamic_cast<const StoreUnavailable*>(&error) != nullptr;
             shared_.reset();
             noteFailure(taken->failure);
         }
@@ -116,6 +118,7 @@ bool ReplayGuard::storeShared(const std::string& signature, std::int64_t expires
         sharedWriting_ = false;
         sharedDone_.notify_all();
     }
+    if (batch->unavailable) throw StoreUnavailable(batch->failure);
     if (!batch->failure.empty()) throw DatabaseError(batch->failure);
     return batch->fresh[index];
 }

@@ -50,7 +50,8 @@ class ReplayGuard {
     // True when the signature is new, false for a replay. `sentAt` is the instant the request's
     // timestamp stands for: the signature is kept until that is out of the window either side.
     // `durable`: the request changes something, and its signature must survive a power loss before it
-    // goes on. Throws DatabaseError when the store cannot record what it must.
+    // goes on. Throws DatabaseError when the store cannot record what it must (StoreUnavailable when it
+    // does not answer in time).
     bool admit(const std::string& signature, std::int64_t sentAt, std::int64_t now, bool durable = false);
 
     // Why the last attempt to keep a signature failed, or nullopt once one succeeded again.

@@ -68,6 +68,8 @@ std::string answerSignedRequest(const HttpRequest& request, HttpResponse& respon
                 reply = router.dispatch(request.path, *parsed, context, *context.connections().lease());
             }
         }
+    } catch (const StoreUnavailable&) {
+        throw;  // answered 503 by the observer, not with an envelope
     } catch (const std::exception& error) {
         if (dynamic_cast<const DatabaseError*>(&error)) context.metrics().countStoreError();
         context.log().line("error in " + request.path + ": " + error.what());

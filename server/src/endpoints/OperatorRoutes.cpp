@@ -1,21 +1,6 @@
 #include "OperatorRoutes.h"
 
 namespace tolvar::server {
-namespace {
-
-bool storeAnswers(ServerContext& context) {
-    try {
-        auto db = context.connections().lease();
-        db->prepare("SELECT 1 FROM accounts LIMIT 1").run();
-        return true;
-    } catch (const DatabaseError& error) {
-        context.metrics().countStoreError();
-        context.log().line(std::string("health check: ") + error.what());
-        return false;
-    }
-}
-
-}  // namespace
 
 bool isLoopbackAddress(const std::string& address) {
     return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
@@ -31,9 +16,10 @@ bool answerHealthCheck(const HttpRequest& request, HttpResponse& response, Serve
         outcome.status = "draining";
         return true;
     }
-    const bool healthy = storeAnswers(context);
+    const std::string problems = context.health().problems();
+    const bool healthy = problems.empty();
     response.status = healthy ? 200 : 503;
-    response.setContent(healthy ? "ok\n" : "store unreachable\n", "text/plain; charset=utf-8");
+    response.setContent(healthy ? "ok\n" : problems, "text/plain; charset=utf-8");
     outcome.status = healthy ? "healthy" : "store_unreachable";
     return true;
 }

@@ -4,7 +4,8 @@
 
 namespace tolvar::server {
 
-// "/healthz", on both listeners, for load balancers: 200 while the store answers, 503 otherwise.
+// "/healthz", on both listeners, for load balancers: 200 while every store a request needs answers
+// and takes writes, 503 with what is wrong otherwise. It never waits on a store (see StoreHealth).
 // False when the request is for another path.
 bool answerHealthCheck(const HttpRequest& request, HttpResponse& response, ServerContext& context,
                        RequestOutcome& outcome);

@@ -27,6 +27,14 @@ HttpHandler observe(ServerContext& context, std::string listener, ObservedHandle
         RequestOutcome outcome;
         try {
             handler(request, response, outcome);
+        } catch (const StoreUnavailable& error) {
+            // Not a fault of the service: the client may try again, here or at another instance.
+            context.metrics().countStoreError();
+            context.log().line("store unavailable in " + request.path + ": " + error.what());
+            response = HttpResponse();
+            response.status = 503;
+            response.setContent("store unavailable, try again later\n", "text/plain; charset=utf-8");
+            outcome.status = "store_unavailable";
         } catch (const std::exception& error) {
             if (dynamic_cast<const DatabaseError*>(&error)) context.metrics().countStoreError();
             context.log().line("error in " + request.path + ": " + error.what());

@@ -19,7 +19,8 @@ using ObservedHandler = std::function<void(const HttpRequest&, HttpResponse&, Re
 
 // Every request of both listeners passes through here: its time, the access log line (method, path,
 // status, microseconds, listener, instance; never the query, which carries credentials and numbers),
-// the metrics, the count of requests under way, and the answer to a handler that failed.
+// the metrics, the count of requests under way, and the answer to a handler that failed (503 when
+// the store did not answer in time, else 500).
 HttpHandler observe(ServerContext& context, std::string listener, ObservedHandler handler);
 
 }  // namespace tolvar::server

@@ -27,7 +27,9 @@ ServerContext::ServerContext(ServerConfig config, std::string codeKey, std::stri
       connections_(config_.database, config_.connectionLimit),
       // Derivations yield to the listeners, so that reads are answered at once during a burst of logins.
       passwordWork_(config_.passwordThreads, 5),
-      storeWork_(config_.storeThreads) {}
+      storeWork_(config_.storeThreads),
+      health_({databaseProbe(config_.database), replayGuardProbe(replayGuard_)}, config_.healthDeadline, log_,
+              metrics_) {}
 
 WorkPool* ServerContext::storeWorkFor(bool writes) {
     return writes || config_.database.store == DatabaseAddress::Store::Postgres ? &storeWork_ : nullptr;

@@ -12,6 +12,7 @@
 #include "ServiceLog.h"
 #include "ServiceMetrics.h"
 #include "Settlement.h"
+#include "StoreHealth.h"
 #include "WorkPool.h"
 
 namespace tolvar::server {
@@ -26,7 +27,7 @@ struct ServerConfig {
     bool development = false;
     // A share code is accepted only this long after the account's registration (`share_code_window_minutes`).
     std::int64_t shareCodeWindowSeconds = 30 * 60;
-    DatabaseAddress database;
+    DatabaseAddress database;  // with the deadlines of every call to it
     std::size_t connectionLimit = 16;
     // Who answers, in the access log: several instances behind a load balancer write one log.
     std::string instance;
@@ -36,6 +37,8 @@ struct ServerConfig {
     bool freshStore = true;
     std::size_t passwordThreads = 1;
     std::size_t storeThreads = 1;
+    // The health check says a store does not answer once its probe has waited this long.
+    std::chrono::milliseconds healthDeadline{2000};
 };
 
 // Codes as the simulated handset received them; kept only when tests asked for them.
@@ -62,6 +65,7 @@ class ServerContext {
     ServiceLog& log() { return log_; }
     CodeOutbox& outbox() { return outbox_; }
     ServiceMetrics& metrics() { return metrics_; }
+    StoreHealth& health() { return health_; }
     std::atomic<int>& requestsUnderWay() { return requestsUnderWay_; }
     // Where a request that derives a password key runs.
     WorkPool& passwordWork() { return passwordWork_; }
@@ -92,6 +96,8 @@ class ServerContext {
     ConnectionPool connections_;
     WorkPool passwordWork_;
     WorkPool storeWork_;
+    // Last: its probes use the guard, and stop before it does.
+    StoreHealth health_;
 };
 
 }  // namespace tolvar::server

@@ -8,7 +8,9 @@ ConnectionPool::ConnectionPool(DatabaseAddress address, std::size_t limit)
 ConnectionPool::Lease ConnectionPool::lease() {
     {
         std::unique_lock lock(mutex_);
-        returned_.wait(lock, [&] { return !idle_.empty() || open_ < limit_; });
+        const auto wait = address_.deadlines.leaseWait;
+        if (!returned_.wait_for(lock, wait, [&] { return !idle_.empty() || open_ < limit_; }))
+            throw StoreUnavailable("no store connection free within " + describeSeconds(wait));
         if (!idle_.empty()) {
             auto connection = std::move(idle_.back());
             idle_.pop_back();

@@ -11,7 +11,8 @@
 namespace tolvar::server {
 
 // Connections shared by the worker threads: a request leases one for as long as it runs. At most
-// `limit` are open at once (a PostgreSQL server serves a bounded number); a request waits for one.
+// `limit` are open at once (a PostgreSQL server serves a bounded number); a request waits for one
+// at most the address's lease deadline.
 class ConnectionPool {
   public:
     class Lease {
@@ -36,7 +37,8 @@ class ConnectionPool {
     ConnectionPool& operator=(const ConnectionPool&) = delete;
 
     const DatabaseAddress& address() const { return address_; }
-    // An idle connection, a new one while fewer than `limit` are open, else the next one given back.
+    // An idle connection, a new one while fewer than `limit` are open, else the next one given back;
+    // StoreUnavailable when none is free within the lease deadline or a new one cannot be opened.
     Lease lease();
     // Closes the idle connections, all of them once no request runs any more (a stopping service).
     void closeAll();

@@ -36,6 +36,11 @@ StartupLock::~StartupLock() {
     }
 }
 
+std::string describeSeconds(std::chrono::milliseconds duration) {
+    const auto tenths = (duration.count() + 50) / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
 void pauseAfterConflict(int attempt) {
     thread_local std::minstd_rand random(std::random_device{}());
     const int ceilingMicros = 200 << std::min(attempt, 6);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,28 @@ struct DatabaseError : std::runtime_error {
 struct SerializationFailure : DatabaseError {
     using DatabaseError::DatabaseError;
 };
+
+// The store did not answer within its deadline or cannot be reached: the request is answered 503
+// (try again later) instead of waiting.
+struct StoreUnavailable : DatabaseError {
+    using DatabaseError::DatabaseError;
+};
+
+// The store's file is damaged (not a database, truncated, failing its check): it must be restored.
+struct DamagedStore : DatabaseError {
+    using DatabaseError::DatabaseError;
+};
+
+// How long one call to a store may take, so that a hung store (a stopped host, a network black
+// hole) costs a request seconds instead of a thread for ever.
+struct StoreDeadlines {
+    std::chrono::milliseconds connect{3000};    // a new connection, from the first packet to ready
+    std::chrono::milliseconds statement{5000};  // one statement or script, from sending to its answer
+    std::chrono::milliseconds leaseWait{2000};  // waiting for a pooled connection while all are busy
+};
+
+// "2.5 s": how a deadline reads in messages.
+std::string describeSeconds(std::chrono::milliseconds duration);
 
 // What a store implements for one prepared statement of one connection.
 class PreparedStatement {

@@ -19,7 +19,7 @@ std::optional<DatabaseAddress> DatabaseAddress::parse(const std::string& text) {
         return sqliteFile(text.substr(kSqlitePrefix.size()));
     for (const std::string_view scheme : {"postgresql://", "postgres://"})
         if (startsWith(text, scheme) && text.size() > scheme.size())
-            return DatabaseAddress{Store::Postgres, text};
+            return DatabaseAddress{Store::Postgres, text, {}};
     return std::nullopt;
 }
 
@@ -37,8 +37,9 @@ std::string DatabaseAddress::display() const {
 }
 
 std::unique_ptr<Database> connect(const DatabaseAddress& address) {
-    if (address.store == DatabaseAddress::Store::Postgres) return PostgresDatabase::open(address.location);
-    return SqliteDatabase::open(address.location);
+    if (address.store == DatabaseAddress::Store::Postgres)
+        return PostgresDatabase::open(address.location, address.deadlines);
+    return SqliteDatabase::open(address.location, address.deadlines);
 }
 
 }  // namespace tolvar::server

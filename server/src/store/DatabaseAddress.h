@@ -13,10 +13,11 @@ struct DatabaseAddress {
     enum class Store { Sqlite, Postgres };
     Store store = Store::Sqlite;
     std::string location;  // the file path, or the whole URI
+    StoreDeadlines deadlines;
 
     // Null when the text is neither form (or names no file).
     static std::optional<DatabaseAddress> parse(const std::string& text);
-    static DatabaseAddress sqliteFile(const std::string& path) { return {Store::Sqlite, path}; }
+    static DatabaseAddress sqliteFile(const std::string& path) { return {Store::Sqlite, path, {}}; }
     // For log lines: a URI loses its password.
     std::string display() const;
 };

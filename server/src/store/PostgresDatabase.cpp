@@ -1,6 +1,10 @@
 #include "PostgresDatabase.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -13,11 +17,34 @@ constexpr Oid kInt8 = 20;
 constexpr Oid kText = 25;
 // Any fixed number: instances preparing the schema take turns on this advisory lock.
 constexpr long long kStartupLockKey = 7402516031;
+// Another instance migrating and seeding holds the startup lock this long at most.
+constexpr std::chrono::milliseconds kStartupLockWait{60000};
 
-struct ResultDeleter {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
+using Clock = std::chrono::steady_clock;
+
+// False when `until` passes before the socket is ready for `events`.
+bool waitForSocket(int socket, short events, Clock::time_point until) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd watched{socket, events, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return true;  // libpq's next call reports what is wrong
+    }
+}
+
+// An idle connection has nothing to read unless the server ended it (a restart sends its farewell
+// and closes).
+bool closedWhileIdle(PGconn* connection) {
+    pollfd watched{PQsocket(connection), POLLIN, 0};
+    return PQsocket(connection) < 0 || ::poll(&watched, 1, 0) != 0;
+}
+
+// The server went away or refuses connections for now: the store is unavailable, not broken.
+bool isUnavailableState(const char* state) {
+    return state && (std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0);
+}
 
 // The primary message and the SQLSTATE only: details may quote the values of a row.
 [[noreturn]] void fail(const PGresult* result, PGconn* connection, const char* what) {
@@ -30,6 +57,7 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
     if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0 ||
                   std::strcmp(state, "55P03") == 0))
         throw SerializationFailure(message);
+    if (isUnavailableState(state) || PQstatus(connection) != CONNECTION_OK) throw StoreUnavailable(message);
     throw DatabaseError(message);
 }
 
@@ -78,6 +106,9 @@ class PostgresDatabase::PostgresStatement final : public PreparedStatement {
         std::fill(bound_.begin(), bound_.end(), false);
     }
 
+    // The connection was replaced: the server knows none of the names prepared before.
+    void forgetPrepared() { names_.clear(); }
+
   private:
     std::size_t slot(int index) {
         if (index < 1 || static_cast<std::size_t>(index) > values_.size())
@@ -103,20 +134,28 @@ class PostgresDatabase::PostgresStatement final : public PreparedStatement {
         for (std::size_t i = 0; i < types.size(); ++i)
             types[i] = bound_[i] ? types_[i] : 0;
         std::string name = "s" + std::to_string(++owner_.preparedCount_);
-        Result prepared(PQprepare(owner_.connection_, name.c_str(), sql_.c_str(),
-                                  static_cast<int>(types.size()), types.data()));
-        if (!prepared || !succeeded(prepared.get())) fail(prepared.get(), owner_.connection_, "prepare");
+        owner_.exchange(
+            [&](PGconn* connection) {
+                return PQsendPrepare(connection, name.c_str(), sql_.c_str(), static_cast<int>(types.size()),
+                                     types.data());
+            },
+            "prepare");
         return names_.emplace(signature, std::move(name)).first->second;
     }
 
     void execute() {
+        // A replaced connection must be in place before the names prepared on it are looked up.
+        owner_.makeSendable();
         const std::string& name = preparedName();
         std::vector<const char*> values(values_.size());
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = bound_[i] ? values_[i].c_str() : nullptr;
-        Result result(PQexecPrepared(owner_.connection_, name.c_str(), static_cast<int>(values.size()),
-                                     values.data(), nullptr, nullptr, 0));
-        if (!result || !succeeded(result.get())) fail(result.get(), owner_.connection_, "statement");
+        Result result = owner_.exchange(
+            [&](PGconn* connection) {
+                return PQsendQueryPrepared(connection, name.c_str(), static_cast<int>(values.size()),
+                                           values.data(), nullptr, nullptr, 0);
+            },
+            "statement");
         owner_.changes_ = std::strtoll(PQcmdTuples(result.get()), nullptr, 10);
         result_ = std::move(result);
         row_ = -1;
@@ -132,18 +171,79 @@ class PostgresDatabase::PostgresStatement final : public PreparedStatement {
     int row_ = -1;
 };
 
-std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri) {
-    PGconn* connection = PQconnectdb(uri.c_str());
-    if (!connection || PQstatus(connection) != CONNECTION_OK) {
-        const std::string reason = connection ? PQerrorMessage(connection) : "out of memory";
-        PQfinish(connection);
-        throw DatabaseError("cannot connect to postgresql: " + reason);
-    }
-    PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
-    return std::unique_ptr<PostgresDatabase>(new PostgresDatabase(connection));
+std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri, StoreDeadlines deadlines) {
+    PGconn* connection = connectWithin(uri, deadlines.connect);
+    return std::unique_ptr<PostgresDatabase>(new PostgresDatabase(connection, uri, deadlines));
 }
 
-PostgresDatabase::PostgresDatabase(PGconn* connection) : connection_(connection) {}
+// libpq's own connect_timeout counts whole seconds, from 2 up; this loop keeps any deadline.
+PGconn* PostgresDatabase::connectWithin(const std::string& uri, std::chrono::milliseconds deadline) {
+    const auto until = Clock::now() + deadline;
+    PGconn* connection = PQconnectStart(uri.c_str());
+    if (!connection) throw StoreUnavailable("cannot connect to postgresql: out of memory");
+    auto state = PGRES_POLLING_WRITING;
+    while (PQstatus(connection) != CONNECTION_BAD && state != PGRES_POLLING_OK &&
+           state != PGRES_POLLING_FAILED) {
+        if (!waitForSocket(PQsocket(connection), state == PGRES_POLLING_READING ? POLLIN : POLLOUT, until)) {
+            PQfinish(connection);
+            throw StoreUnavailable("cannot connect to postgresql: no answer within " +
+                                   describeSeconds(deadline));
+        }
+        state = PQconnectPoll(connection);
+    }
+    if (PQstatus(connection) != CONNECTION_OK) {
+        const std::string reason = PQerrorMessage(connection);
+        PQfinish(connection);
+        throw StoreUnavailable("cannot connect to postgresql: " + reason);
+    }
+    PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
+    return connection;
+}
+
+PostgresDatabase::PostgresDatabase(PGconn* connection, std::string uri, StoreDeadlines deadlines)
+    : connection_(connection), uri_(std::move(uri)), deadlines_(deadlines) {}
+
+void PostgresDatabase::makeSendable() {
+    const bool lost = abandoned_ || PQstatus(connection_) != CONNECTION_OK;
+    if (inTransaction_) {
+        if (lost) throw StoreUnavailable("postgresql: the connection was lost inside a transaction");
+        return;
+    }
+    if (!lost && !closedWhileIdle(connection_)) return;
+    PGconn* fresh = connectWithin(uri_, deadlines_.connect);
+    PQfinish(connection_);
+    connection_ = fresh;
+    abandoned_ = false;
+    for (auto& [sql, statement] : statements_)
+        statement->forgetPrepared();
+}
+
+PostgresDatabase::Result PostgresDatabase::awaitResult(std::chrono::milliseconds deadline) {
+    const auto until = Clock::now() + deadline;
+    // The first failure of a script counts; otherwise its last result.
+    Result kept;
+    for (;;) {
+        while (PQisBusy(connection_)) {
+            if (!waitForSocket(PQsocket(connection_), POLLIN, until)) {
+                abandoned_ = true;
+                throw StoreUnavailable("postgresql: no answer within " + describeSeconds(deadline));
+            }
+            if (!PQconsumeInput(connection_)) break;
+        }
+        Result next(PQgetResult(connection_));
+        if (!next) return kept;
+        if (!kept || succeeded(kept.get())) kept = std::move(next);
+    }
+}
+
+PostgresDatabase::Result PostgresDatabase::exchange(const std::function<int(PGconn*)>& send, const char* what,
+                                                    std::chrono::milliseconds deadline) {
+    makeSendable();
+    if (!send(connection_)) fail(nullptr, connection_, what);
+    Result result = awaitResult(deadline);
+    if (!result || !succeeded(result.get())) fail(result.get(), connection_, what);
+    return result;
+}
 
 PostgresDatabase::~PostgresDatabase() {
     statements_.clear();
@@ -198,28 +298,39 @@ Statement PostgresDatabase::prepare(const std::string& sql) {
     return Statement(*found->second);
 }
 
-PGresult* PostgresDatabase::checked(PGresult* result, const char* what) {
-    if (!result || !succeeded(result)) {
-        Result owned(result);
-        fail(result, connection_, what);
-    }
-    return result;
-}
-
-void PostgresDatabase::execScript(const std::string& sql) {
-    Result result(checked(PQexec(connection_, sql.c_str()), "script"));
+void PostgresDatabase::runScript(const std::string& sql, std::chrono::milliseconds deadline) {
+    Result result = exchange([&](PGconn* connection) { return PQsendQuery(connection, sql.c_str()); },
+                             "script", deadline);
     changes_ = std::strtoll(PQcmdTuples(result.get()), nullptr, 10);
 }
 
+void PostgresDatabase::execScript(const std::string& sql) {
+    runScript(sql, deadlines_.statement);
+}
+
+void PostgresDatabase::beginWrite() {
+    execScript("BEGIN ISOLATION LEVEL SERIALIZABLE");
+    inTransaction_ = true;
+}
+
+void PostgresDatabase::rollback() {
+    // Over either way: a lost connection has rolled back on the server.
+    const bool lost = abandoned_ || PQstatus(connection_) != CONNECTION_OK;
+    inTransaction_ = false;
+    if (!lost) execScript("ROLLBACK");
+}
+
 void PostgresDatabase::commit() {
-    Result result(checked(PQexec(connection_, "COMMIT"), "commit"));
+    const Result result =
+        exchange([](PGconn* connection) { return PQsendQuery(connection, "COMMIT"); }, "commit");
+    inTransaction_ = false;
     // COMMIT of a transaction that had failed answers ROLLBACK instead of an error.
     if (std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
         throw DatabaseError("postgresql commit: the transaction had failed and was rolled back");
 }
 
 void PostgresDatabase::lockStartup() {
-    execScript("SELECT pg_advisory_lock(" + std::to_string(kStartupLockKey) + ")");
+    runScript("SELECT pg_advisory_lock(" + std::to_string(kStartupLockKey) + ")", kStartupLockWait);
     execScript("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
 }
 
@@ -270,7 +381,8 @@ void PostgresDatabase::eraseAll() {
 }
 
 bool PostgresDatabase::reusable() const {
-    return PQstatus(connection_) == CONNECTION_OK && PQtransactionStatus(connection_) == PQTRANS_IDLE;
+    return !abandoned_ && PQstatus(connection_) == CONNECTION_OK &&
+           PQtransactionStatus(connection_) == PQTRANS_IDLE;
 }
 
 }  // namespace tolvar::server

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,19 +14,21 @@ namespace tolvar::server {
 // The store for several instances: one PostgreSQL database reached through libpq. Statements are
 // prepared on the server once per connection; `?` and `?N` become `$N`, integers are sent as int8
 // and texts as text. Write transactions run serialisable; SQLSTATE 40001 and 40P01 surface as
-// SerializationFailure.
+// SerializationFailure. Every exchange with the server waits at most its deadline: a connection
+// that misses one is given up (StoreUnavailable). A connection the server has closed while it was
+// idle (a restart) is replaced before anything is sent on it, unless it was inside a transaction.
 class PostgresDatabase final : public Database {
   public:
     // `uri`: "postgresql://user:password@host:port/dbname".
-    static std::unique_ptr<PostgresDatabase> open(const std::string& uri);
+    static std::unique_ptr<PostgresDatabase> open(const std::string& uri, StoreDeadlines deadlines = {});
     ~PostgresDatabase() override;
 
     Statement prepare(const std::string& sql) override;
     void execScript(const std::string& sql) override;
     std::int64_t changes() const override { return changes_; }
-    void beginWrite() override { execScript("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
+    void beginWrite() override;
     void commit() override;
-    void rollback() override { execScript("ROLLBACK"); }
+    void rollback() override;
     std::int64_t schemaVersion() override;
     void setSchemaVersion(std::int64_t version) override;
     std::string adaptScript(std::string_view script) const override { return adaptScriptText(script); }
@@ -42,11 +45,31 @@ class PostgresDatabase final : public Database {
 
   private:
     class PostgresStatement;
-    explicit PostgresDatabase(PGconn* connection);
-    // Throws for a failed result (and clears it); returns it otherwise.
-    PGresult* checked(PGresult* result, const char* what);
+    struct ResultDeleter {
+        void operator()(PGresult* result) const { PQclear(result); }
+    };
+    using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+    PostgresDatabase(PGconn* connection, std::string uri, StoreDeadlines deadlines);
+    static PGconn* connectWithin(const std::string& uri, std::chrono::milliseconds deadline);
+    // Sends with `send` and waits for the whole answer; throws for a failure, returns the result.
+    Result exchange(const std::function<int(PGconn*)>& send, const char* what,
+                    std::chrono::milliseconds deadline);
+    Result exchange(const std::function<int(PGconn*)>& send, const char* what) {
+        return exchange(send, what, deadlines_.statement);
+    }
+    void runScript(const std::string& sql, std::chrono::milliseconds deadline);
+    // Before anything is sent: a fresh connection in place of one the server closed while it was
+    // idle, or of one given up; inside a transaction such a connection fails the statement instead.
+    void makeSendable();
+    Result awaitResult(std::chrono::milliseconds deadline);
 
     PGconn* connection_;
+    std::string uri_;
+    StoreDeadlines deadlines_;
+    bool inTransaction_ = false;
+    // Missed a deadline: what it still owes may arrive at any time, so nothing more goes over it.
+    bool abandoned_ = false;
     std::int64_t changes_ = 0;
     int preparedCount_ = 0;
     std::map<std::string, std::unique_ptr<PostgresStatement>, std::less<>> statements_;

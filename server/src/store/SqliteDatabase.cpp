@@ -13,18 +13,20 @@ bool isConflict(int result) {
 
 [[noreturn]] void fail(const std::string& what, int result, const std::string& reason) {
     if (isConflict(result)) throw SerializationFailure(what + ": " + reason);
+    if ((result & 0xff) == SQLITE_CORRUPT || (result & 0xff) == SQLITE_NOTADB)
+        throw DamagedStore(what + ": " + reason);
     throw DatabaseError(what + ": " + reason);
 }
 
 // One writer mutex per database file in this process (a memory database has its own).
-std::shared_ptr<std::mutex> writerFor(const std::string& path) {
+std::shared_ptr<std::timed_mutex> writerFor(const std::string& path) {
     static std::mutex registryMutex;
-    static std::map<std::string, std::weak_ptr<std::mutex>> registry;
-    if (path == ":memory:") return std::make_shared<std::mutex>();
+    static std::map<std::string, std::weak_ptr<std::timed_mutex>> registry;
+    if (path == ":memory:") return std::make_shared<std::timed_mutex>();
     std::lock_guard lock(registryMutex);
     auto& slot = registry[path];
     auto writer = slot.lock();
-    if (!writer) slot = writer = std::make_shared<std::mutex>();
+    if (!writer) slot = writer = std::make_shared<std::timed_mutex>();
     return writer;
 }
 
@@ -40,12 +42,22 @@ std::shared_ptr<GroupSync> logSyncFor(const std::string& path) {
     return sync;
 }
 
+std::unique_lock<std::timed_mutex> takeTurn(std::timed_mutex& writer, std::chrono::milliseconds wait) {
+    std::unique_lock turn(writer, wait);
+    if (!turn.owns_lock())
+        throw StoreUnavailable("sqlite: another write held the database for " + describeSeconds(wait));
+    return turn;
+}
+
 }  // namespace
 
 class SqliteDatabase::SqliteStatement final : public PreparedStatement {
   public:
-    SqliteStatement(sqlite3_stmt* handle, std::mutex& writer)
-        : handle_(handle), writer_(writer), writes_(sqlite3_stmt_readonly(handle) == 0) {}
+    SqliteStatement(sqlite3_stmt* handle, std::timed_mutex& writer, std::chrono::milliseconds turnWait)
+        : handle_(handle),
+          writer_(writer),
+          turnWait_(turnWait),
+          writes_(sqlite3_stmt_readonly(handle) == 0) {}
     ~SqliteStatement() override { sqlite3_finalize(handle_); }
 
     void bind(int index, std::int64_t value) override { sqlite3_bind_int64(handle_, index, value); }
@@ -57,7 +69,7 @@ class SqliteDatabase::SqliteStatement final : public PreparedStatement {
     bool step() override {
         // Outside a transaction a writing statement is its own transaction, until it is reset.
         if (writes_ && !ownTurn_.owns_lock() && sqlite3_get_autocommit(sqlite3_db_handle(handle_)))
-            ownTurn_ = std::unique_lock(writer_);
+            ownTurn_ = takeTurn(writer_, turnWait_);
         const int result = sqlite3_step(handle_);
         if (result == SQLITE_ROW) return true;
         if (result == SQLITE_DONE) return false;
@@ -81,12 +93,13 @@ class SqliteDatabase::SqliteStatement final : public PreparedStatement {
 
   private:
     sqlite3_stmt* handle_;
-    std::mutex& writer_;
+    std::timed_mutex& writer_;
+    const std::chrono::milliseconds turnWait_;
     const bool writes_;
-    std::unique_lock<std::mutex> ownTurn_;
+    std::unique_lock<std::timed_mutex> ownTurn_;
 };
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path) {
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, StoreDeadlines deadlines) {
     // The memory statistics take a global mutex on every allocation; nothing reads them.
     static const int memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)memoryStatisticsOff;
@@ -97,22 +110,25 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path) {
         sqlite3_close(handle);
         throw DatabaseError("cannot open database " + path + ": " + reason);
     }
-    std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(handle, writerFor(path), logSyncFor(path)));
-    sqlite3_busy_timeout(handle, 10000);
+    std::unique_ptr<SqliteDatabase> db(
+        new SqliteDatabase(handle, writerFor(path), logSyncFor(path), deadlines.statement));
+    sqlite3_busy_timeout(handle, static_cast<int>(deadlines.statement.count()));
     try {
         // NORMAL: a commit does not wait for the disk while it holds the write lock; a write
         // transaction syncs the log once it has let the next writer in (commit()).
         db->execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    } catch (const DamagedStore& error) {
+        // A file that is not a database at all, or a truncated one, fails here.
+        throw DamagedStore("cannot open database " + path + ": " + error.what());
     } catch (const DatabaseError& error) {
-        // A file that is not a database at all fails here.
         throw DatabaseError("cannot open database " + path + ": " + error.what());
     }
     return db;
 }
 
-SqliteDatabase::SqliteDatabase(sqlite3* handle, std::shared_ptr<std::mutex> writer,
-                               std::shared_ptr<GroupSync> logSync)
-    : handle_(handle), writer_(std::move(writer)), logSync_(std::move(logSync)) {}
+SqliteDatabase::SqliteDatabase(sqlite3* handle, std::shared_ptr<std::timed_mutex> writer,
+                               std::shared_ptr<GroupSync> logSync, std::chrono::milliseconds turnWait)
+    : handle_(handle), writer_(std::move(writer)), logSync_(std::move(logSync)), turnWait_(turnWait) {}
 
 SqliteDatabase::~SqliteDatabase() {
     statements_.clear();
@@ -126,7 +142,8 @@ Statement SqliteDatabase::prepare(const std::string& sql) {
         const int result =
             sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
         if (result != SQLITE_OK) fail("sqlite prepare", result, sqlite3_errmsg(handle_));
-        found = statements_.emplace(sql, std::make_unique<SqliteStatement>(statement, *writer_)).first;
+        found =
+            statements_.emplace(sql, std::make_unique<SqliteStatement>(statement, *writer_, turnWait_)).first;
     }
     found->second->reset();
     return Statement(*found->second);
@@ -157,7 +174,7 @@ void SqliteDatabase::endRead() {
 void SqliteDatabase::beginWrite() {
     // A read that settles what fell due writes from a fresh snapshot.
     endRead();
-    transactionTurn_ = std::unique_lock(*writer_);
+    transactionTurn_ = takeTurn(*writer_, turnWait_);
     try {
         execScript("BEGIN IMMEDIATE");
     } catch (...) {
@@ -194,9 +211,25 @@ void SqliteDatabase::setSchemaVersion(std::int64_t version) {
 }
 
 std::string SqliteDatabase::damage() {
-    auto check = prepare("PRAGMA quick_check(1)");
-    const std::string finding = check.step() ? check.text(0) : "no answer";
-    return finding == "ok" ? "" : finding;
+    try {
+        auto check = prepare("PRAGMA quick_check(1)");
+        const std::string finding = check.step() ? check.text(0) : "no answer";
+        return finding == "ok" ? "" : finding;
+    } catch (const DamagedStore& error) {
+        return error.what();
+    }
+}
+
+std::string SqliteDatabase::damageReport(const std::string& path) {
+    std::string finding;
+    try {
+        finding = open(path)->damage();
+    } catch (const DamagedStore& error) {
+        // SQLite's own words, without the path named anyway.
+        const std::string message = error.what();
+        finding = message.substr(message.rfind(": ") + 2);
+    }
+    return finding.empty() ? "" : "the database file " + path + " is damaged (" + finding + ")";
 }
 
 void SqliteDatabase::eraseAll() {

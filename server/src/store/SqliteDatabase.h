@@ -15,10 +15,11 @@ namespace tolvar::server {
 // The embedded store: one file in WAL mode, any number of connections in one or more processes. A
 // write transaction's commit returns once it is on the disk.
 // Connections of one process to one file take turns to write through a mutex: SQLite's own busy
-// handler would make them sleep in steps of milliseconds instead.
+// handler would make them sleep in steps of milliseconds instead. A connection waits for its turn,
+// and for another process's lock, at most the statement deadline (then StoreUnavailable).
 class SqliteDatabase final : public Database {
   public:
-    static std::unique_ptr<SqliteDatabase> open(const std::string& path);
+    static std::unique_ptr<SqliteDatabase> open(const std::string& path, StoreDeadlines deadlines = {});
     ~SqliteDatabase() override;
 
     Statement prepare(const std::string& sql) override;
@@ -41,15 +42,20 @@ class SqliteDatabase final : public Database {
 
     // What SQLite's quick check finds wrong with the file (its first finding), or "" when nothing.
     std::string damage();
+    // "the database file PATH is damaged (FINDING)" for the file at `path`, also when it cannot even be
+    // opened as a database; "" when nothing is wrong.
+    static std::string damageReport(const std::string& path);
 
   private:
     class SqliteStatement;
-    SqliteDatabase(sqlite3* handle, std::shared_ptr<std::mutex> writer, std::shared_ptr<GroupSync> logSync);
+    SqliteDatabase(sqlite3* handle, std::shared_ptr<std::timed_mutex> writer,
+                   std::shared_ptr<GroupSync> logSync, std::chrono::milliseconds turnWait);
 
     sqlite3* handle_;
-    std::shared_ptr<std::mutex> writer_;
+    std::shared_ptr<std::timed_mutex> writer_;
     std::shared_ptr<GroupSync> logSync_;  // null for a memory database
-    std::unique_lock<std::mutex> transactionTurn_;
+    std::chrono::milliseconds turnWait_;
+    std::unique_lock<std::timed_mutex> transactionTurn_;
     bool reading_ = false;
     std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> statements_;
 };
