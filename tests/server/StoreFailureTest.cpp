@@ -33,7 +33,8 @@ PlainAnswer plainGet(const std::string& base, const std::string& caFile, const s
         client.set_ca_cert_path(caFile.c_str());
         client.enable_server_certificate_verification(true);
     }
-    client.set_read_timeout(std::chrono::seconds(30));
+    client.set_read_timeout(std::chrono::seconds(15));
+    client.set_connection_timeout(std::chrono::seconds(15));
     const auto start = Clock::now();
     const auto answer = client.Get(path);
     PlainAnswer plain;
@@ -98,7 +99,7 @@ TEST(StoreFailureTest, AHungDatabaseIsAnswered503WithinItsDeadlinesAndPagesStill
             EXPECT_NE(answer.status, 0);
             EXPECT_LT(answer.seconds, 1.0) << "the health check waited on the store";
         }
-        seconds503 = secondsUntilHealth(*server, 503, 5);
+        seconds503 = secondsUntilHealth(*server, 503, 4);
         EXPECT_GT(seconds503, 0) << "the health check never said 503 for a hung store";
         EXPECT_NE(health(*server, server->webBase()).body.find("database"), std::string::npos);
         for (auto& request : stuck) {
@@ -198,7 +199,7 @@ TEST(StoreFailureTest, AReplayGuardThatDoesNotAnswerMakesTheHealthCheck503) {
     {
         const TableLock lock(database.address(), "seen_requests");
         ASSERT_TRUE(lock.ok());
-        EXPECT_GT(secondsUntilHealth(*server, 503, 5), 0);
+        EXPECT_GT(secondsUntilHealth(*server, 503, 4), 0);
         const std::string body = health(*server, server->apiBase()).body;
         EXPECT_NE(body.find("replay guard"), std::string::npos) << body;
         EXPECT_EQ(body.find("database"), std::string::npos) << body;

@@ -51,15 +51,18 @@ int parentOf(int pid) {
     return parent;
 }
 
-// The cluster's postmaster: the parent of a backend serving a connection of ours.
+// The cluster's postmaster: the parent of a backend serving a connection of ours, read while the
+// backend still runs.
 int postmasterPid() {
     PGconn* connection = PQconnectdb(clusterAddress().c_str());
     PGresult* result = PQexec(connection, "SELECT pg_backend_pid()");
     const int backend = PQresultStatus(result) == PGRES_TUPLES_OK ? std::atoi(PQgetvalue(result, 0, 0)) : 0;
+    const int postmaster = backend > 1 ? parentOf(backend) : 0;
     PQclear(result);
     PQfinish(connection);
-    if (backend == 0) throw std::runtime_error("cannot find the test cluster's server process");
-    return parentOf(backend);
+    // Never 0 or 1: a signal to those would reach this process's group or every process.
+    if (postmaster <= 1) throw std::runtime_error("cannot find the test cluster's server process");
+    return postmaster;
 }
 
 }  // namespace
