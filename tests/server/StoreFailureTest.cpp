@@ -107,11 +107,12 @@ TEST(StoreFailureTest, AHungDatabaseIsAnswered503WithinItsDeadlinesAndPagesStill
             EXPECT_EQ(status, 503);
             EXPECT_LT(seconds, 12.0);
         }
+        // Once the health check knows, a request is refused at once.
         const auto [status, seconds] = askTheStore(*server);
         EXPECT_EQ(status, 503);
-        EXPECT_LT(seconds, 12.0);
-        std::printf("hung store: health 503 after %.1f s, a signed request 503 after %.1f s\n", seconds503,
-                    seconds);
+        EXPECT_LT(seconds, 0.5);
+        std::printf("hung store: health 503 after %.1f s, then a signed request 503 after %.2f s\n",
+                    seconds503, seconds);
     }
     EXPECT_GE(secondsUntilHealth(*server, 200, 15), 0) << "no health once thawed";
     EXPECT_EQ(askTheStore(*server).first, 200);
@@ -211,10 +212,9 @@ TEST(StoreFailureTest, AReplayGuardThatDoesNotAnswerMakesTheHealthCheck503) {
     EXPECT_EQ(askTheStore(*server).first, 200);
 }
 
-// Statements that wait on a lock cost each request the statement deadline (5 s), and requests beyond
-// the pool's 16 connections wait at most the pool's deadline (2 s) for one: every request is answered
-// 503 within those, not one after the other.
-TEST(StoreFailureTest, RequestsOnALockedTableAreAnswered503WithinTheStatementAndPoolDeadlines) {
+// Statements that wait on a lock cost each request at most the statement deadline (5 s), also those
+// queued behind them, and once the health check has seen it every new request is refused at once.
+TEST(StoreFailureTest, RequestsOnALockedTableAreAnswered503WithinTheStatementDeadline) {
     if (!TestDatabase::onPostgres()) GTEST_SKIP() << "SQLite's readers do not wait on a writer";
     const TestDatabase database;
     ServerProcess::Options options;
@@ -226,14 +226,17 @@ TEST(StoreFailureTest, RequestsOnALockedTableAreAnswered503WithinTheStatementAnd
     std::vector<std::future<std::pair<int, double>>> requests;
     for (int i = 0; i < 24; ++i)
         requests.push_back(std::async(std::launch::async, [&] { return askTheStore(*server); }));
-    int beyondThePool = 0;
+    double slowest = 0;
     for (auto& request : requests) {
         const auto [status, seconds] = request.get();
         EXPECT_EQ(status, 503);
-        EXPECT_LT(seconds, 6.5);
-        if (seconds < 4) ++beyondThePool;
+        slowest = std::max(slowest, seconds);
     }
-    EXPECT_GE(beyondThePool, 24 - 16) << "requests waiting for a connection waited past the pool's deadline";
+    EXPECT_LT(slowest, 6.5);
+    const auto [status, seconds] = askTheStore(*server);
+    EXPECT_EQ(status, 503);
+    EXPECT_LT(seconds, 0.5);
+    std::printf("locked table: 24 requests 503 within %.1f s, then one within %.2f s\n", slowest, seconds);
 }
 
 void limitFileSize(pid_t pid, rlim_t bytes) {
@@ -253,26 +256,32 @@ TEST(StoreFailureTest, TheHealthCheckIs503WhileWritesFailAndRecoversByItself) {
     const std::string body = health(*server, server->webBase()).body;
     for (const char* store : {"database writes fail", "replay guard writes fail"})
         EXPECT_NE(body.find(store), std::string::npos) << body;
-    EXPECT_NE(askTheStore(*server).first, 200) << "a signed request is not recorded by the guard";
+    ServiceClient client(*server);
+    const auto sendCode = [&](const char* mobileNo) {
+        return client
+            .get({{"baseUrl", "/sms/send_sms_verify.bl"}, {"mobileNo", mobileNo}, {"busiType", "reg"}})
+            .text("statusCode");
+    };
+    EXPECT_NE(sendCode("13612340071"), "send_sms_success") << "a change answered while nothing is written";
     limitFileSize(server->pid(), RLIM_INFINITY);
     EXPECT_GT(secondsUntilHealth(*server, 200, 5), 0) << "no recovery once writes succeed";
-    EXPECT_EQ(askTheStore(*server).first, 200);
+    EXPECT_EQ(sendCode("13612340072"), "send_sms_success");
 }
 
-// A damaged file stops the start with the message that says how to restore it, whichever file of the
-// service it is and however it is damaged.
+// A damaged file stops the start with the message that names it, whichever file of the service it is
+// and however it is damaged; a damaged database file also says how to restore it.
 TEST(StoreFailureTest, TheStartRefusesADamagedFileOfEitherStore) {
     if (TestDatabase::onPostgres()) GTEST_SKIP() << "the files are SQLite's";
     namespace fs = std::filesystem;
     const struct {
         const char* name;
         const char* file;
-        bool truncate;  // else overwritten with bytes that are not a database
+        bool truncate;  // else overwritten with bytes that are neither a database nor a log
+        const char* says;
     } cases[] = {
-        {"main file truncated", "tolvar.db", true},
-        {"main file not a database", "tolvar.db", false},
-        {"guard file truncated", "tolvar.db-seen", true},
-        {"guard file not a database", "tolvar.db-seen", false},
+        {"main file truncated", "tolvar.db", true, "the database file "},
+        {"main file not a database", "tolvar.db", false, "the database file "},
+        {"guard log not a log", "tolvar.db-seen", false, "the replay guard's file "},
     };
     for (const auto& c : cases) {
         const fs::path folder =
@@ -292,16 +301,19 @@ TEST(StoreFailureTest, TheStartRefusesADamagedFileOfEitherStore) {
         if (c.truncate)
             fs::resize_file(file, fs::file_size(file) / 2);
         else
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+            for (std::ofstream out(file, std::ios::binary | std::ios::trunc); out.tellp() < 8192;)
+                out << "not a line of a database or a log\n";
         std::string refusal;
         try {
             ServerProcess::start(options);
         } catch (const std::runtime_error& error) {
             refusal = error.what();
         }
-        EXPECT_NE(refusal.find("the database file " + file.string() + " is damaged ("), std::string::npos)
+        EXPECT_NE(refusal.find(c.says + file.string() + " is damaged ("), std::string::npos)
             << c.name << ": " << refusal;
-        EXPECT_NE(refusal.find("restore it as server/README.md says"), std::string::npos) << c.name;
+        if (std::string(c.file) == "tolvar.db") {
+            EXPECT_NE(refusal.find("restore it as server/README.md says"), std::string::npos) << c.name;
+        }
         fs::remove_all(folder);
     }
 }

@@ -26,6 +26,7 @@ std::string answerPaymentNotice(const HttpRequest& request, HttpResponse& respon
         return "body_too_deep";
     }
     const PaymentFields& fields = notice.fields;
+    context.health().requireAnswering();
     const NoticeResult result = fields.empty() ? NoticeResult::BadSignature : retryOnConflict([&] {
         return applyPaymentNotice(context, *context.connections().lease(), fields, context.clock().now());
     });
@@ -55,6 +56,7 @@ std::string answerSignedRequest(const HttpRequest& request, HttpResponse& respon
     const auto parsed = parseQuery(request.target);
     Reply reply;
     try {
+        context.health().requireAnswering();
         if (!parsed) {
             reply = refusedAuth(AuthFailure::Malformed);
         } else {
@@ -95,13 +97,15 @@ HttpRoutes apiRoutes(ServerContext& context, const Router& router) {
                              }
                          });
     routes.placeOf = [&](const HttpRequest& request) -> WorkPool* {
+        // While a store does not answer, a request that needs it is refused at once, here.
+        if (!context.health().answering()) return nullptr;
         if (request.method == "POST") return context.storeWorkFor(true);
         if (router.knows(request.path)) {
             const Access access = router.accessOf(request.path);
             if (access == Access::ChangesByPassword) return &context.passwordWork();
             return context.storeWorkFor(access == Access::Changes);
         }
-        return request.path == "/healthz" ? context.storeWorkFor(false) : nullptr;
+        return nullptr;
     };
     routes.post = observe(context, "api",
                           [&](const HttpRequest& request, HttpResponse& response, RequestOutcome& outcome) {

@@ -38,8 +38,7 @@ HttpRoutes webRoutes(ServerContext& context, const WebSite& site, AppPackage pac
             }
         });
     routes.placeOf = [&context](const HttpRequest& request) -> WorkPool* {
-        if (request.method == "POST") return context.storeWorkFor(true);
-        return request.path == "/healthz" ? context.storeWorkFor(false) : nullptr;
+        return request.method == "POST" ? context.storeWorkFor(true) : nullptr;
     };
     routes.post =
         observe(context, "web",

@@ -29,12 +29,28 @@ StoreHealth::~StoreHealth() {
         watch->thread.join();
 }
 
+bool StoreHealth::late(const Watch& watch, std::chrono::steady_clock::time_point now) const {
+    return watch.waitingSince && now - *watch.waitingSince > deadline_;
+}
+
+bool StoreHealth::answering() const {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(mutex_);
+    for (const auto& watch : watches_)
+        if (watch->unreachable || late(*watch, now)) return false;
+    return true;
+}
+
+void StoreHealth::requireAnswering() const {
+    if (!answering()) throw StoreUnavailable("a store does not answer its health probe: " + problems());
+}
+
 std::string StoreHealth::problems() const {
     const auto now = std::chrono::steady_clock::now();
     std::string found;
     std::lock_guard lock(mutex_);
     for (const auto& watch : watches_) {
-        if (watch->waitingSince && now - *watch->waitingSince > deadline_)
+        if (late(*watch, now))
             found += watch->probe.name + " does not answer within " + describeSeconds(deadline_) + "\n";
         else if (!watch->problem.empty())
             found += watch->problem + "\n";
@@ -42,12 +58,14 @@ std::string StoreHealth::problems() const {
     return found;
 }
 
-std::string StoreHealth::runProbe(const Probe& probe, std::string& detail) {
+std::string StoreHealth::runProbe(const Probe& probe, std::string& detail, bool& unreachable) {
+    unreachable = false;
     for (const bool reading : {true, false}) {
         try {
             (reading ? probe.read : probe.write)();
         } catch (const StoreUnavailable& error) {
             detail = error.what();
+            unreachable = true;
             return probe.name + " cannot be reached";
         } catch (const DamagedStore& error) {
             detail = error.what();
@@ -66,9 +84,11 @@ void StoreHealth::keepProbing(Watch& watch) {
         watch.waitingSince = std::chrono::steady_clock::now();
         lock.unlock();
         std::string detail;
-        const std::string problem = runProbe(watch.probe, detail);
+        bool unreachable = false;
+        const std::string problem = runProbe(watch.probe, detail, unreachable);
         lock.lock();
         watch.waitingSince.reset();
+        watch.unreachable = unreachable;
         if (problem != watch.problem) {
             if (problem.empty()) {
                 log_.line("health: " + watch.probe.name + " is well again");
@@ -106,8 +126,9 @@ StoreHealth::Probe databaseProbe(const DatabaseAddress& address) {
 }
 
 StoreHealth::Probe replayGuardProbe(ReplayGuard& guard) {
-    // Unlike any request's signature (hex digits), and unlike another instance's probe.
-    const std::string prefix = "health probe " + std::to_string(std::random_device{}()) + " ";
+    // Unlike any request's signature (hex digits), and unlike another instance's probe; one word, as
+    // the guard's log keeps a signature.
+    const std::string prefix = "health-probe-" + std::to_string(std::random_device{}()) + "-";
     auto counter = std::make_shared<std::atomic<std::uint64_t>>(0);
     // Kept as a request that changes something is, so that the write reaches the disk or the table.
     auto write = [&guard, prefix, counter] {

@@ -39,6 +39,11 @@ class StoreHealth {
 
     // "" while all is well; else what is wrong, one store per line.
     std::string problems() const;
+    // False while a store does not answer its probe (late, or cannot be reached): a request that
+    // needs the stores is then answered 503 at once instead of waiting out their deadlines.
+    bool answering() const;
+    // Throws StoreUnavailable unless answering().
+    void requireAnswering() const;
 
     static constexpr std::chrono::milliseconds kInterval{1000};
 
@@ -46,13 +51,15 @@ class StoreHealth {
     struct Watch {
         Probe probe;
         std::string problem;
+        bool unreachable = false;
         std::optional<std::chrono::steady_clock::time_point> waitingSince;
         std::thread thread;
     };
 
     void keepProbing(Watch& watch);
     // What the probe found wrong ("" when nothing), with the store's own words for the log.
-    static std::string runProbe(const Probe& probe, std::string& detail);
+    static std::string runProbe(const Probe& probe, std::string& detail, bool& unreachable);
+    bool late(const Watch& watch, std::chrono::steady_clock::time_point now) const;
 
     std::chrono::milliseconds deadline_;
     ServiceLog& log_;
