@@ -262,6 +262,7 @@ int run(const ServerOptions& options) {
         }).detach();
     }
     const auto logLine = [&context](const std::string& line) { context.log().line(line); };
+    context.health().start();
     api.start(apiRoutes(context, router), logLine);
     web.start(webRoutes(context, *site, std::move(package)), logLine);
     if (options.development)

@@ -15,8 +15,12 @@ StoreHealth::StoreHealth(std::vector<Probe> probes, std::chrono::milliseconds de
         watches_.push_back(std::make_unique<Watch>());
         watches_.back()->probe = std::move(probe);
     }
+}
+
+void StoreHealth::start() {
     for (auto& watch : watches_)
-        watch->thread = std::thread([this, &watch = *watch] { keepProbing(watch); });
+        if (!watch->thread.joinable())
+            watch->thread = std::thread([this, &watch = *watch] { keepProbing(watch); });
 }
 
 StoreHealth::~StoreHealth() {
@@ -26,7 +30,7 @@ StoreHealth::~StoreHealth() {
     }
     stop_.notify_all();
     for (auto& watch : watches_)
-        watch->thread.join();
+        if (watch->thread.joinable()) watch->thread.join();
 }
 
 bool StoreHealth::late(const Watch& watch, std::chrono::steady_clock::time_point now) const {

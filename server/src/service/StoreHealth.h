@@ -31,11 +31,15 @@ class StoreHealth {
         std::function<void()> write;
     };
 
+    // Probes nothing until started: all is well until then.
     StoreHealth(std::vector<Probe> probes, std::chrono::milliseconds deadline, ServiceLog& log,
                 ServiceMetrics& metrics);
     ~StoreHealth();
     StoreHealth(const StoreHealth&) = delete;
     StoreHealth& operator=(const StoreHealth&) = delete;
+
+    // Starts the probes' threads, once the stores are ready (migrated).
+    void start();
 
     // "" while all is well; else what is wrong, one store per line.
     std::string problems() const;
