@@ -9,11 +9,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,8 +19,8 @@
 #include "ClusterControl.h"
 #include "FigureReporter.h"
 #include "ServerProcess.h"
+#include "SignedReads.h"
 #include "TestAccounts.h"
-#include "WireSigning.h"
 
 namespace {
 
@@ -37,31 +35,14 @@ constexpr int kClients = 32;
 std::unique_ptr<ClusterControl> cluster;
 TestUser reader;
 
-// Reads as the service benchmark's clients do: signed, the answer's code read from its text.
+// Signed reads through HAProxy with the first `inPool` instances in its pool.
 void ThroughHaproxy(benchmark::State& state, int inPool) {
     if (state.thread_index() == 0)
         for (int k = 1; k <= kInstances; ++k)
             cluster->setInPool(k, k <= inPool);
     ServiceClient client(cluster->apiBase(), cluster->caFile(), cluster->signingKey());
-    const auto params = tolvar::testing::sessionParams(reader, "/user/accountInfo.bl");
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long long> draw(0, 2147483647);
-    const auto send = [&] {
-        const std::string target = wire::requestTarget(
-            params, std::to_string(draw(random)), wire::timestamp(std::time(nullptr)), cluster->signingKey());
-        const auto answer = client.http().Get(target.c_str());
-        return answer && answer->status == 200 ? answer->body : std::string();
-    };
-    for (auto _ : state) {
-        std::string answer = send();
-        while (answer.rfind("{\"code\":204", 0) == 0)
-            answer = send();
-        if (answer.rfind("{\"code\":101", 0) != 0) {
-            state.SkipWithError(("service refused: " + answer).c_str());
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    tolvar::bench::readSigned(state, client, tolvar::testing::sessionParams(reader, "/user/accountInfo.bl"),
+                              cluster->signingKey());
     state.counters["instances"] = inPool;
 }
 

@@ -27,7 +27,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,9 +36,9 @@
 #include "FigureReporter.h"
 #include "HttpServer.h"
 #include "ServerProcess.h"
+#include "SignedReads.h"
 #include "TestAccounts.h"
 #include "TestDatabase.h"
-#include "WireSigning.h"
 #include "WorkPool.h"
 
 namespace {
@@ -143,34 +142,11 @@ void Bare(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The client does what the bare server's client does plus signing: the answer's code is read from
-// its text, not parsed and checked, so that the clients' CPUs bound the service's figure no sooner
-// than the bare server's. Independent clients sometimes draw the same rn in the same second; the
-// later one is refused as a replay (204), as the protocol demands, and signed again.
+// Signed reads of one instance of the store (tolvar::bench::readSigned).
 void read(benchmark::State& state, Store& store, const ParamMap& params) {
     const ServerProcess& server = store.instanceFor(state.thread_index());
     ServiceClient client(server);
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long long> draw(0, 2147483647);
-    const auto send = [&] {
-        const std::string target = wire::requestTarget(
-            params, std::to_string(draw(random)), wire::timestamp(std::time(nullptr)), server.signingKey());
-        const auto answer = client.http().Get(target.c_str());
-        return answer && answer->status == 200 ? answer->body : std::string();
-    };
-    std::int64_t collisions = 0;
-    for (auto _ : state) {
-        std::string answer = send();
-        while (answer.rfind("{\"code\":204", 0) == 0) {
-            ++collisions;
-            answer = send();
-        }
-        if (answer.rfind("{\"code\":101", 0) != 0) {
-            state.SkipWithError(("service refused: " + answer).c_str());
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    const std::int64_t collisions = tolvar::bench::readSigned(state, client, params, server.signingKey());
     state.counters["rn_collisions"] = static_cast<double>(collisions);
 }
 

@@ -171,33 +171,19 @@ class ClusterTest : public ::testing::Test {
         ASSERT_TRUE(failures.empty());
     }
 
-    static int countOf(ServiceClient& client, const TestUser& user, const char* kind) {
-        int count = 0;
-        for (int page = 1;; ++page) {
-            auto params = sessionParams(user, "/user/accountTradeList.bl");
-            params["pageNo"] = std::to_string(page);
-            params["pageSize"] = "50";
-            params["operType"] = kind;
-            const auto answer = client.get(params);
-            if (!answer.body.IsArray()) throw std::runtime_error("movements: " + answer.raw);
-            count += static_cast<int>(answer.body.Size());
-            if (answer.body.Size() < 50) return count;
-        }
-    }
-
     // Every acknowledged operation booked once, those cut off at most once, and the balance exactly
     // what the booked movements make it.
     static void expectLedgerExact(ServiceClient& client, const TestUser& user, const Tally& tally) {
         SCOPED_TRACE(user.mobileNo);
-        const int topUps = countOf(client, user, "C");
-        const int purchases = countOf(client, user, "B");
-        const int withdrawals = countOf(client, user, "T");
+        const int topUps = countOfMovements(client, user, "C");
+        const int purchases = countOfMovements(client, user, "B");
+        const int withdrawals = countOfMovements(client, user, "T");
         EXPECT_EQ(topUps, tally.topUps);
         EXPECT_GE(purchases, tally.purchases);
         EXPECT_LE(purchases, tally.purchases + tally.unknownPurchases);
         EXPECT_GE(withdrawals, tally.withdrawals);
         EXPECT_LE(withdrawals, tally.withdrawals + tally.unknownWithdrawals);
-        EXPECT_EQ(countOf(client, user, "F"), withdrawals);
+        EXPECT_EQ(countOfMovements(client, user, "F"), withdrawals);
         const long long expected = topUps * kTopUpCents - purchases * kPurchaseCents -
                                    withdrawals * (kWithdrawalCents + kWithdrawalFeeCents);
         const long long balance =

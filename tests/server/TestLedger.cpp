@@ -18,18 +18,37 @@ long long centsOf(const std::string& amount) {
     return amount[0] == '-' ? -cents : cents;
 }
 
-long long sumOfMovements(ServiceClient& client, const TestUser& user) {
-    long long sum = 0;
+namespace {
+
+// Every row of the balance list of `kind` ("" for all), page by page.
+void forEachMovement(ServiceClient& client, const TestUser& user, const std::string& kind,
+                     const std::function<void(const rapidjson::Value&)>& row) {
     for (int page = 1;; ++page) {
         auto params = sessionParams(user, "/user/accountTradeList.bl");
         params["pageNo"] = std::to_string(page);
         params["pageSize"] = "50";
+        if (!kind.empty()) params["operType"] = kind;
         const auto answer = client.get(params);
         if (!answer.body.IsArray()) throw std::runtime_error("movements: " + answer.raw);
-        for (const auto& row : answer.body.GetArray())
-            sum += centsOf(row["tradeAmt"].GetString());
-        if (answer.body.Size() < 50) return sum;
+        for (const auto& each : answer.body.GetArray())
+            row(each);
+        if (answer.body.Size() < 50) return;
     }
+}
+
+}  // namespace
+
+long long sumOfMovements(ServiceClient& client, const TestUser& user) {
+    long long sum = 0;
+    forEachMovement(client, user, "",
+                    [&](const rapidjson::Value& row) { sum += centsOf(row["tradeAmt"].GetString()); });
+    return sum;
+}
+
+int countOfMovements(ServiceClient& client, const TestUser& user, const std::string& kind) {
+    int count = 0;
+    forEachMovement(client, user, kind, [&](const rapidjson::Value&) { ++count; });
+    return count;
 }
 
 std::string genuineNotice(const std::string& providerKeyFile, const rapidjson::Value& order) {

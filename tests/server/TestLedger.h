@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <string>
 
 #include "ServerProcess.h"
@@ -14,6 +15,9 @@ long long centsOf(const std::string& amount);
 
 // The balance list, page by page: what the account's movements add up to, in cents.
 long long sumOfMovements(ServiceClient& client, const TestUser& user);
+// How many movements of one kind (operType: "C" top-ups, "T" withdrawals, "F" fees, "B" purchases,
+// "R" redemptions) the balance list holds.
+int countOfMovements(ServiceClient& client, const TestUser& user, const std::string& kind);
 
 // The provider's notification that `order` (a recharge answer's llPayPaymentInfo) was paid, signed
 // with the provider key in `providerKeyFile` as the provider signs: the fields but the signature, by
