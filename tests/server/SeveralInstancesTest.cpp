@@ -102,14 +102,31 @@ class SeveralInstancesTest : public ::testing::Test {
     static inline Pair pair_;
 };
 
+// Reads that run statements, a read refused before it runs any, and a change: each answered once,
+// whichever instance the copy reaches.
 TEST_F(SeveralInstancesTest, ARequestReplayedToTheOtherInstanceIsRefused) {
     ServiceClient one(first()), other(second());
     const ParamMap products = {{"baseUrl", "/dyh/invest_money.bl"}, {"userName", ""}, {"mobileNo", ""}};
+    ParamMap wrongParameter = products;
+    wrongParameter["unknown"] = "1";
+    const ParamMap codeRequest = {
+        {"baseUrl", "/sms/send_sms_verify.bl"}, {"mobileNo", "13700001111"}, {"busiType", "reg"}};
+    const struct {
+        const char* what;
+        ParamMap params;
+    } requests[] = {{"a read", products}, {"a refused read", wrongParameter}, {"a change", codeRequest}};
     const std::string ts = wire::timestamp(std::time(nullptr));
-    EXPECT_EQ(one.getSigned(products, "4711", ts).code, 101);
-    EXPECT_EQ(other.getSigned(products, "4711", ts).code, 204);
-    EXPECT_EQ(other.getSigned(products, "4712", ts).code, 101);
-    EXPECT_EQ(one.getSigned(products, "4712", ts).code, 204);
+    int rn = 4711;
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.what);
+        const std::string firstRn = std::to_string(rn++), secondRn = std::to_string(rn++);
+        // 204: refused as a replay; the first copy gets its answer, a refusal of its own among them.
+        EXPECT_NE(one.getSigned(request.params, firstRn, ts).code, 204);
+        EXPECT_EQ(other.getSigned(request.params, firstRn, ts).code, 204);
+        EXPECT_EQ(one.getSigned(request.params, firstRn, ts).code, 204);
+        EXPECT_NE(other.getSigned(request.params, secondRn, ts).code, 204);
+        EXPECT_EQ(one.getSigned(request.params, secondRn, ts).code, 204);
+    }
 }
 
 // A code sent by one instance is checked by the other; a login locked on one is locked on both.

@@ -55,20 +55,49 @@ ReplayGuard::ReplayGuard(std::int64_t windowSeconds, DatabaseAddress address, St
 
 ReplayGuard::~ReplayGuard() = default;
 
-bool ReplayGuard::admit(const std::string& signature, std::int64_t sentAt, std::int64_t now, bool durable) {
+bool ReplayGuard::admit(const std::string& signature, std::int64_t sentAt, std::int64_t now, bool durable,
+                        Database* connection) {
     if (sentAt < refuseBefore_) return false;
     const std::int64_t expiresAt = sentAt + window_ + kClockMarginSeconds;
     if (!remember(signature, expiresAt, now)) return false;
     try {
         if (log_) log_->append(signature, expiresAt, now, durable);
-        if (address_.store == DatabaseAddress::Store::Postgres) return storeShared(signature, expiresAt, now);
+        if (address_.store == DatabaseAddress::Store::Postgres) {
+            if (durable || !connection) return storeShared(signature, expiresAt, now);
+            sendShared(*connection, signature, expiresAt, now);
+        }
     } catch (const DatabaseError&) {
         // Not kept, so not answered: the same request may come again.
-        std::lock_guard lock(memoryMutex_);
-        seen_.erase(signature);
+        forget(signature);
         throw;
     }
     return true;
+}
+
+void ReplayGuard::sendShared(Database& connection, const std::string& signature, std::int64_t expiresAt,
+                             std::int64_t now) {
+    purgeShared(connection, now);
+    auto insert = connection.prepare(insertSql(1));
+    insert.bind(1, signature).bind(2, expiresAt);
+    connection.sendWithNext(std::move(insert), [this, signature](Statement* rows) {
+        if (!rows) {
+            forget(signature);
+            return;
+        }
+        if (!rows->step()) throw ReplayedElsewhere();
+        noteFailure(std::nullopt);
+    });
+}
+
+void ReplayGuard::purgeShared(Database& connection, std::int64_t now) {
+    std::int64_t due = nextPurge_.load();
+    if (now < due || !nextPurge_.compare_exchange_strong(due, now + kPurgeIntervalSeconds)) return;
+    connection.prepare("DELETE FROM seen_requests WHERE expires_at < ?").bind(1, now).run();
+}
+
+void ReplayGuard::forget(const std::string& signature) {
+    std::lock_guard lock(memoryMutex_);
+    seen_.erase(signature);
 }
 
 bool ReplayGuard::remember(const std::string& signature, std::int64_t expiresAt, std::int64_t now) {
@@ -125,10 +154,7 @@ bool ReplayGuard::storeShared(const std::string& signature, std::int64_t expires
 
 void ReplayGuard::writeShared(Batch& batch, std::int64_t now) {
     if (!shared_ || !shared_->reusable()) shared_ = connect(address_);
-    if (now >= nextPurge_) {
-        shared_->prepare("DELETE FROM seen_requests WHERE expires_at < ?").bind(1, now).run();
-        nextPurge_ = now + kPurgeIntervalSeconds;
-    }
+    purgeShared(*shared_, now);
     const std::size_t count = batch.signatures.size();
     batch.fresh.assign(count, false);
     for (std::size_t first = 0; first < count; first += kRowsPerStatement) {

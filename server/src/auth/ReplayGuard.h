@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +19,11 @@ namespace tolvar::server {
 
 class Database;
 
+// A read's signature was in the shared table already: another instance, or this one, took it first.
+struct ReplayedElsewhere : std::runtime_error {
+    ReplayedElsewhere() : std::runtime_error("replayed") {}
+};
+
 // Remembers the signatures of accepted requests for as long as their timestamp is accepted, so that
 // a captured request works once, on whichever instance it is sent to and after a restart. The
 // signature covers the sorted values without their names: a request whose values were moved between
@@ -27,7 +34,8 @@ class Database;
 // (the others leave their signatures for that write and go on), read back at start; a request that
 // changes anything goes on only once its signature is on the disk. On PostgreSQL every instance
 // stores its signatures in the shared table and a request goes on once the table took its signature,
-// so that only one instance answers it; waiting requests share one statement.
+// so that only one instance answers it: a change's waiting requests share one statement; a read's
+// signature goes with the read's first statement on its own connection, one round trip for both.
 class ReplayGuard {
   public:
     // Clocks of several machines may differ by this much; signatures are kept that much longer.
@@ -51,8 +59,11 @@ class ReplayGuard {
     // timestamp stands for: the signature is kept until that is out of the window either side.
     // `durable`: the request changes something, and its signature must survive a power loss before it
     // goes on. Throws DatabaseError when the store cannot record what it must (StoreUnavailable when it
-    // does not answer in time).
-    bool admit(const std::string& signature, std::int64_t sentAt, std::int64_t now, bool durable = false);
+    // does not answer in time). `connection`: the read's own, which sends the signature to the shared
+    // table with its next statement (Database::sendWithNext); a replay found there throws
+    // ReplayedElsewhere from that statement.
+    bool admit(const std::string& signature, std::int64_t sentAt, std::int64_t now, bool durable = false,
+               Database* connection = nullptr);
 
     // Why the last attempt to keep a signature failed, or nullopt once one succeeded again.
     std::optional<std::string> persistenceFailure() const;
@@ -66,6 +77,11 @@ class ReplayGuard {
     bool remember(const std::string& signature, std::int64_t expiresAt, std::int64_t now);
     void forgetExpired(std::int64_t now);
     bool storeShared(const std::string& signature, std::int64_t expiresAt, std::int64_t now);
+    void sendShared(Database& connection, const std::string& signature, std::int64_t expiresAt,
+                    std::int64_t now);
+    // Deletes the expired rows of the shared table, every half minute.
+    void purgeShared(Database& connection, std::int64_t now);
+    void forget(const std::string& signature);
     void writeShared(Batch& batch, std::int64_t now);
     void noteFailure(std::optional<std::string> failure);
 
@@ -87,7 +103,7 @@ class ReplayGuard {
     std::shared_ptr<Batch> open_;
     bool sharedWriting_ = false;
     std::unique_ptr<Database> shared_;
-    std::int64_t nextPurge_ = 0;
+    std::atomic<std::int64_t> nextPurge_{0};
 
     mutable std::mutex failureMutex_;
     std::optional<std::string> failure_;

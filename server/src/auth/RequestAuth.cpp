@@ -46,7 +46,7 @@ std::optional<std::int64_t> parseRequestTimestamp(const std::string& ts) {
 
 std::optional<AuthFailure> checkRequest(const QueryParams& params, const std::string& signingKey,
                                         std::int64_t now, std::int64_t windowSeconds, ReplayGuard& guard,
-                                        bool durable) {
+                                        bool durable, Database* connection) {
     const auto rn = params.find("rn");
     const auto ts = params.find("ts");
     const auto cVal = params.find("cVal");
@@ -64,7 +64,7 @@ std::optional<AuthFailure> checkRequest(const QueryParams& params, const std::st
     const auto sent = parseRequestTimestamp(ts->second);
     if (!sent || *sent > now + windowSeconds || *sent < now - windowSeconds)
         return AuthFailure::StaleTimestamp;
-    if (!guard.admit(signature, *sent, now, durable)) return AuthFailure::Replayed;
+    if (!guard.admit(signature, *sent, now, durable, connection)) return AuthFailure::Replayed;
     return std::nullopt;
 }
 

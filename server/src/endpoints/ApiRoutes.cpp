@@ -61,15 +61,21 @@ std::string answerSignedRequest(const HttpRequest& request, HttpResponse& respon
             reply = refusedAuth(AuthFailure::Malformed);
         } else {
             const bool durable = router.accessOf(request.path) != Access::Reads;
-            if (const auto failure =
-                    checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
-                                 ServerContext::kRequestWindowSeconds, context.replayGuard(), durable)) {
+            auto connection = context.connections().lease();
+            if (const auto failure = checkRequest(*parsed, context.config().signingKey, std::time(nullptr),
+                                                  ServerContext::kRequestWindowSeconds, context.replayGuard(),
+                                                  durable, &*connection)) {
                 if (*failure == AuthFailure::Replayed) context.metrics().countReplayRefusal();
                 reply = refusedAuth(*failure);
             } else {
-                reply = router.dispatch(request.path, *parsed, context, *context.connections().lease());
+                reply = router.dispatch(request.path, *parsed, context, *connection);
+                // A read that ran no statement still has its signature to send.
+                connection->sendPending();
             }
         }
+    } catch (const ReplayedElsewhere&) {
+        context.metrics().countReplayRefusal();
+        reply = refusedAuth(AuthFailure::Replayed);
     } catch (const StoreUnavailable&) {
         throw;  // answered 503 by the observer, not with an envelope
     } catch (const std::exception& error) {

@@ -36,6 +36,15 @@ StartupLock::~StartupLock() {
     }
 }
 
+void Database::sendWithNext(Statement ahead, AheadCheck check) {
+    try {
+        check(&ahead);
+    } catch (const DatabaseError&) {
+        check(nullptr);
+        throw;
+    }
+}
+
 std::string describeSeconds(std::chrono::milliseconds duration) {
     const auto tenths = (duration.count() + 50) / 100;
     return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -106,6 +107,8 @@ class Statement {
     std::string text(int column) const { return prepared_->text(column); }
     bool isNull(int column) const { return prepared_->isNull(column); }
 
+    PreparedStatement& prepared() const { return *prepared_; }
+
   private:
     PreparedStatement* prepared_;
 };
@@ -124,6 +127,15 @@ class Database {
     virtual void execScript(const std::string& sql) = 0;
     // Rows inserted, changed or deleted by the last statement that ran.
     virtual std::int64_t changes() const = 0;
+
+    // What sees the rows of a statement sent ahead (sendWithNext), or null when it failed.
+    using AheadCheck = std::function<void(Statement* rows)>;
+    // Sends `ahead`, bound, together with the next statement that runs on this connection: one round
+    // trip for both to a store across the network. `check` sees its rows before that statement's are
+    // read; what it throws ends that statement. A local store runs it at once.
+    virtual void sendWithNext(Statement ahead, AheadCheck check);
+    // Sends a statement still waiting for a next one on its own.
+    virtual void sendPending() {}
 
     // A transaction in which every read and write sees no other transaction's changes half-way:
     // SQLite takes the write lock up front; PostgreSQL runs it serialisable, and a conflict

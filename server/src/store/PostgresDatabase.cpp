@@ -109,18 +109,16 @@ class PostgresDatabase::PostgresStatement final : public PreparedStatement {
     // The connection was replaced: the server knows none of the names prepared before.
     void forgetPrepared() { names_.clear(); }
 
-  private:
-    std::size_t slot(int index) {
-        if (index < 1 || static_cast<std::size_t>(index) > values_.size())
-            throw DatabaseError("no parameter " + std::to_string(index) + " in: " + sql_);
-        return static_cast<std::size_t>(index - 1);
-    }
-
-    void set(int index, std::string value, Oid type) {
-        const std::size_t at = slot(index);
-        values_[at] = std::move(value);
-        bound_[at] = true;
-        types_[at] = type;
+    // Sends the statement and takes its answer (with a statement sent ahead, in one pipeline).
+    void execute() {
+        // A replaced connection must be in place before the names prepared on it are looked up.
+        owner_.makeSendable();
+        if (owner_.ahead_) {
+            owner_.runAfterAhead(*this);
+            return;
+        }
+        preparedName();
+        take(owner_.exchange([&](PGconn* connection) { return send(connection); }, "statement"));
     }
 
     // Prepared once for each combination of parameter types the callers bind.
@@ -143,22 +141,35 @@ class PostgresDatabase::PostgresStatement final : public PreparedStatement {
         return names_.emplace(signature, std::move(name)).first->second;
     }
 
-    void execute() {
-        // A replaced connection must be in place before the names prepared on it are looked up.
-        owner_.makeSendable();
+    // Sends the bound values to the statement prepared for them (preparedName first).
+    int send(PGconn* connection) {
         const std::string& name = preparedName();
         std::vector<const char*> values(values_.size());
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = bound_[i] ? values_[i].c_str() : nullptr;
-        Result result = owner_.exchange(
-            [&](PGconn* connection) {
-                return PQsendQueryPrepared(connection, name.c_str(), static_cast<int>(values.size()),
-                                           values.data(), nullptr, nullptr, 0);
-            },
-            "statement");
+        return PQsendQueryPrepared(connection, name.c_str(), static_cast<int>(values.size()), values.data(),
+                                   nullptr, nullptr, 0);
+    }
+
+    // The statement's answer, succeeded.
+    void take(Result result) {
         owner_.changes_ = std::strtoll(PQcmdTuples(result.get()), nullptr, 10);
         result_ = std::move(result);
         row_ = -1;
+    }
+
+  private:
+    std::size_t slot(int index) {
+        if (index < 1 || static_cast<std::size_t>(index) > values_.size())
+            throw DatabaseError("no parameter " + std::to_string(index) + " in: " + sql_);
+        return static_cast<std::size_t>(index - 1);
+    }
+
+    void set(int index, std::string value, Oid type) {
+        const std::size_t at = slot(index);
+        values_[at] = std::move(value);
+        bound_[at] = true;
+        types_[at] = type;
     }
 
     PostgresDatabase& owner_;
@@ -218,18 +229,23 @@ void PostgresDatabase::makeSendable() {
         statement->forgetPrepared();
 }
 
+void PostgresDatabase::readWhileBusy(Clock::time_point until, std::chrono::milliseconds deadline) {
+    while (PQisBusy(connection_)) {
+        if (!waitForSocket(PQsocket(connection_), POLLIN, until)) {
+            abandoned_ = true;
+            throw StoreUnavailable("postgresql: no answer within " + describeSeconds(deadline));
+        }
+        // A broken connection: PQgetResult says so.
+        if (!PQconsumeInput(connection_)) return;
+    }
+}
+
 PostgresDatabase::Result PostgresDatabase::awaitResult(std::chrono::milliseconds deadline) {
     const auto until = Clock::now() + deadline;
     // The first failure of a script counts; otherwise its last result.
     Result kept;
     for (;;) {
-        while (PQisBusy(connection_)) {
-            if (!waitForSocket(PQsocket(connection_), POLLIN, until)) {
-                abandoned_ = true;
-                throw StoreUnavailable("postgresql: no answer within " + describeSeconds(deadline));
-            }
-            if (!PQconsumeInput(connection_)) break;
-        }
+        readWhileBusy(until, deadline);
         Result next(PQgetResult(connection_));
         if (!next) return kept;
         if (!kept || succeeded(kept.get())) kept = std::move(next);
@@ -245,7 +261,66 @@ PostgresDatabase::Result PostgresDatabase::exchange(const std::function<int(PGco
     return result;
 }
 
+void PostgresDatabase::sendWithNext(Statement ahead, AheadCheck check) {
+    sendPending();
+    ahead_.emplace(Ahead{std::move(ahead), std::move(check)});
+}
+
+void PostgresDatabase::sendPending() {
+    if (!ahead_) return;
+    Ahead ahead = std::move(*ahead_);
+    ahead_.reset();
+    try {
+        static_cast<PostgresStatement&>(ahead.statement.prepared()).execute();
+    } catch (...) {
+        ahead.check(nullptr);
+        throw;
+    }
+    ahead.check(&ahead.statement);
+}
+
+// Both statements, then a sync, in one send; their answers come back in one go.
+void PostgresDatabase::runAfterAhead(PostgresStatement& next) {
+    Ahead ahead = std::move(*ahead_);
+    ahead_.reset();
+    auto& first = static_cast<PostgresStatement&>(ahead.statement.prepared());
+    Result firstResult, nextResult;
+    try {
+        // Preparing takes exchanges of its own, outside the pipeline.
+        first.preparedName();
+        next.preparedName();
+        const auto until = Clock::now() + deadlines_.statement;
+        if (!PQenterPipelineMode(connection_)) fail(nullptr, connection_, "pipeline");
+        if (!first.send(connection_) || !next.send(connection_) || !PQpipelineSync(connection_))
+            fail(nullptr, connection_, "pipeline");
+        firstResult = awaitResult(deadlines_.statement);
+        nextResult = awaitResult(deadlines_.statement);
+        awaitPipelineEnd(until);
+        if (!PQexitPipelineMode(connection_)) fail(nullptr, connection_, "pipeline");
+        if (!firstResult || !succeeded(firstResult.get())) fail(firstResult.get(), connection_, "statement");
+    } catch (...) {
+        ahead.check(nullptr);
+        throw;
+    }
+    first.take(std::move(firstResult));
+    ahead.check(&ahead.statement);
+    if (!nextResult || !succeeded(nextResult.get())) fail(nextResult.get(), connection_, "statement");
+    next.take(std::move(nextResult));
+}
+
+void PostgresDatabase::awaitPipelineEnd(Clock::time_point until) {
+    for (int empty = 0;;) {
+        readWhileBusy(until, deadlines_.statement);
+        Result next(PQgetResult(connection_));
+        if (next && PQresultStatus(next.get()) == PGRES_PIPELINE_SYNC) return;
+        // Nothing more to read and no sync: the connection is not where the pipeline left it.
+        if (!next && (++empty > 1 || PQstatus(connection_) != CONNECTION_OK))
+            fail(nullptr, connection_, "pipeline");
+    }
+}
+
 PostgresDatabase::~PostgresDatabase() {
+    if (ahead_) ahead_->check(nullptr);
     statements_.clear();
     PQfinish(connection_);
 }
@@ -299,6 +374,7 @@ Statement PostgresDatabase::prepare(const std::string& sql) {
 }
 
 void PostgresDatabase::runScript(const std::string& sql, std::chrono::milliseconds deadline) {
+    sendPending();
     Result result = exchange([&](PGconn* connection) { return PQsendQuery(connection, sql.c_str()); },
                              "script", deadline);
     changes_ = std::strtoll(PQcmdTuples(result.get()), nullptr, 10);
@@ -381,7 +457,7 @@ void PostgresDatabase::eraseAll() {
 }
 
 bool PostgresDatabase::reusable() const {
-    return !abandoned_ && PQstatus(connection_) == CONNECTION_OK &&
+    return !abandoned_ && !ahead_ && PQstatus(connection_) == CONNECTION_OK &&
            PQtransactionStatus(connection_) == PQTRANS_IDLE;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Database.h"
@@ -16,7 +17,8 @@ namespace tolvar::server {
 // and texts as text. Write transactions run serialisable; SQLSTATE 40001 and 40P01 surface as
 // SerializationFailure. Every exchange with the server waits at most its deadline: a connection
 // that misses one is given up (StoreUnavailable). A connection the server has closed while it was
-// idle (a restart) is replaced before anything is sent on it, unless it was inside a transaction.
+// idle (a restart) is replaced before anything is sent on it, unless it was inside a transaction. A
+// statement sent ahead goes in one pipeline with the next one (libpq's pipeline mode).
 class PostgresDatabase final : public Database {
   public:
     // `uri`: "postgresql://user:password@host:port/dbname".
@@ -26,6 +28,8 @@ class PostgresDatabase final : public Database {
     Statement prepare(const std::string& sql) override;
     void execScript(const std::string& sql) override;
     std::int64_t changes() const override { return changes_; }
+    void sendWithNext(Statement ahead, AheadCheck check) override;
+    void sendPending() override;
     void beginWrite() override;
     void commit() override;
     void rollback() override;
@@ -49,6 +53,7 @@ class PostgresDatabase final : public Database {
         void operator()(PGresult* result) const { PQclear(result); }
     };
     using Result = std::unique_ptr<PGresult, ResultDeleter>;
+    using Clock = std::chrono::steady_clock;
 
     PostgresDatabase(PGconn* connection, std::string uri, StoreDeadlines deadlines);
     static PGconn* connectWithin(const std::string& uri, std::chrono::milliseconds deadline);
@@ -63,6 +68,16 @@ class PostgresDatabase final : public Database {
     // idle, or of one given up; inside a transaction such a connection fails the statement instead.
     void makeSendable();
     Result awaitResult(std::chrono::milliseconds deadline);
+    // Reads until a whole result is in; StoreUnavailable once `until` passes.
+    void readWhileBusy(Clock::time_point until, std::chrono::milliseconds deadline);
+    // Runs the statement sent ahead and `next` in one pipeline.
+    void runAfterAhead(PostgresStatement& next);
+    void awaitPipelineEnd(Clock::time_point until);
+
+    struct Ahead {
+        Statement statement;
+        AheadCheck check;
+    };
 
     PGconn* connection_;
     std::string uri_;
@@ -72,6 +87,7 @@ class PostgresDatabase final : public Database {
     bool abandoned_ = false;
     std::int64_t changes_ = 0;
     int preparedCount_ = 0;
+    std::optional<Ahead> ahead_;
     std::map<std::string, std::unique_ptr<PostgresStatement>, std::less<>> statements_;
 };
 
