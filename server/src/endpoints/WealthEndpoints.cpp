@@ -20,15 +20,18 @@ std::string formattedInstant(const Statement& row, int column) {
 
 Reply accountInfo(EndpointRequest& request) {
     const Account account = requireSession(request);
-    const auto holdings = loadHoldings(request.db, account.id);
-    const ProfitFigures profit = sumProfit(holdings);
-    // The figures besides the holdings in one statement: one round trip to a database server.
+    // The holdings and the figures besides them in one round trip to a database server.
+    std::vector<Holding> holdings;
+    request.db.sendWithNext(holdingsQuery(request.db, account.id), [&](Statement* rows) {
+        if (rows) holdings = readHoldings(*rows);
+    });
     auto figures = request.db.prepare(
         std::string("SELECT (SELECT MAX(created_at) FROM movements WHERE account_id = ?1), "
                     "(SELECT MAX(created_at) FROM reds WHERE account_id = ?1), (") +
         kBoundCardCountSql + "), (" + kUsableExperienceMoneySql + ")");
     figures.bindAll(account.id, request.now);
     if (!figures.step()) throw DatabaseError("no figures for the account overview");
+    const ProfitFigures profit = sumProfit(holdings);
     Reply reply;
     reply.statusWord = "account";
     reply.set("avlAmt", formatCents(account.balance))

@@ -11,13 +11,22 @@ void add(ProfitFigures& figures, const Holding& holding) {
 
 }  // namespace
 
-std::vector<Holding> loadHoldings(Database& db, std::int64_t accountId) {
-    std::vector<Holding> holdings;
+Statement holdingsQuery(Database& db, std::int64_t accountId) {
     auto rows = db.prepare(
         "SELECT id, credit_id, period, rate, origin_cents, red_cents, income_cents, paid_income_cents, "
         "bought_at, "
         "value_day, end_day, state FROM holdings WHERE account_id = ? ORDER BY bought_at DESC, id DESC");
     rows.bind(1, accountId);
+    return rows;
+}
+
+std::vector<Holding> loadHoldings(Database& db, std::int64_t accountId) {
+    auto rows = holdingsQuery(db, accountId);
+    return readHoldings(rows);
+}
+
+std::vector<Holding> readHoldings(Statement& rows) {
+    std::vector<Holding> holdings;
     while (rows.step()) {
         Holding holding;
         holding.id = rows.integer(0);

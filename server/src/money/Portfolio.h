@@ -34,6 +34,9 @@ struct ProfitFigures {
 };
 
 std::vector<Holding> loadHoldings(Database& db, std::int64_t accountId);
+// The same in two steps, for a caller that sends the query with another (Database::sendWithNext).
+Statement holdingsQuery(Database& db, std::int64_t accountId);
+std::vector<Holding> readHoldings(Statement& rows);
 ProfitFigures sumProfit(const std::vector<Holding>& holdings);
 std::map<std::int64_t, ProfitFigures> profitByPeriod(const std::vector<Holding>& holdings);
 // Interest of yesterday on the holdings that were earning all of yesterday.
