@@ -447,6 +447,10 @@ TEST_F(MoneyTest, MaturityPaysPrincipalAndIncome) {
     // One day of 1,000 at 7.0%.
     EXPECT_EQ(client().get(sessionParams(user, "/user/accountInfo.bl")).text("yestdayIncome"), "0.19");
     advanceBusinessClock(client(), 90 * 86400);
+    // The overview is the read that settles the maturity: it shows the account after it, not before.
+    const auto overview = client().get(sessionParams(user, "/user/accountInfo.bl"));
+    EXPECT_EQ(overview.text("avlAmt"), "1017.26");
+    EXPECT_EQ(overview.text("investingAmt"), "0.00");
     // 1,000 at 7.0% for 90 days.
     EXPECT_EQ(balanceOf(user), "1017.26");
     const auto trades = page(user, "/user/tradeList.bl", {{"operType", "R"}});

@@ -18,30 +18,56 @@ std::string formattedInstant(const Statement& row, int column) {
     return row.isNull(column) ? "" : BusinessClock::formatInstant(row.integer(column));
 }
 
-Reply accountInfo(EndpointRequest& request) {
-    const Account account = requireSession(request);
-    // The holdings and the figures besides them in one round trip to a database server.
+struct OverviewFigures {
     std::vector<Holding> holdings;
-    request.db.sendWithNext(holdingsQuery(request.db, account.id), [&](Statement* rows) {
-        if (rows) holdings = readHoldings(*rows);
+    std::string recentTradeAt, recentRedAt;
+    bool cardBound = false;
+    Cents experienceMoney = 0;
+};
+
+// The holdings and the figures besides them, sent ahead of the next statement on the connection.
+void sendOverviewQueries(EndpointRequest& request, OverviewFigures& figures) {
+    const std::string& mobileNo = request.param("mobileNo");
+    request.db.sendWithNext(holdingsOfMobileQuery(request.db, mobileNo), [&figures](Statement* rows) {
+        if (rows) figures.holdings = readHoldings(*rows);
     });
-    auto figures = request.db.prepare(
-        std::string("SELECT (SELECT MAX(created_at) FROM movements WHERE account_id = ?1), "
-                    "(SELECT MAX(created_at) FROM reds WHERE account_id = ?1), (") +
-        kBoundCardCountSql + "), (" + kUsableExperienceMoneySql + ")");
-    figures.bindAll(account.id, request.now);
-    if (!figures.step()) throw DatabaseError("no figures for the account overview");
-    const ProfitFigures profit = sumProfit(holdings);
+    auto sums = request.db.prepare(
+        "SELECT (SELECT MAX(created_at) FROM movements WHERE account_id = a.id), "
+        "(SELECT MAX(created_at) FROM reds WHERE account_id = a.id), (" +
+        boundCardCountSql("a.id") + "), (" + usableExperienceMoneySql("a.id", "?2") +
+        ") FROM accounts AS a WHERE a.mobile_no = ?1");
+    sums.bindAll(mobileNo, request.now);
+    request.db.sendWithNext(std::move(sums), [&figures](Statement* rows) {
+        if (!rows || !rows->step()) return;
+        figures.recentTradeAt = formattedInstant(*rows, 0);
+        figures.recentRedAt = formattedInstant(*rows, 1);
+        figures.cardBound = rows->integer(2) > 0;
+        figures.experienceMoney = rows->integer(3);
+    });
+}
+
+Reply accountInfo(EndpointRequest& request) {
+    // The overview's queries go with the session's own: one round trip to a database server for all.
+    OverviewFigures figures;
+    sendOverviewQueries(request, figures);
+    bool settled = false;
+    const Account account = requireSession(request, "mobileNo", &settled);
+    if (settled) {
+        sendOverviewQueries(request, figures);
+        request.db.sendPending();
+    }
+    const ProfitFigures profit = sumProfit(figures.holdings);
     Reply reply;
     reply.statusWord = "account";
     reply.set("avlAmt", formatCents(account.balance))
         .set("accuAmt", formatCents(profit.accumulated()))
         .set("investingAmt", formatCents(profit.invested))
-        .set("yestdayIncome", formatCents(yesterdayIncome(holdings, BusinessClock::dayOf(request.now))))
-        .set("recentTradeDts", formattedInstant(figures, 0))
-        .set("bindBankCardYn", figures.integer(2) > 0 ? "Y" : "N")
-        .set("redAmt", formatCents(figures.integer(3)))
-        .set("recentRedDts", formattedInstant(figures, 1));
+        .set("yestdayIncome",
+             formatCents(yesterdayIncome(figures.holdings, BusinessClock::dayOf(request.now))))
+        .set("recentTradeDts", figures.recentTradeAt)
+        .set("bindBankCardYn", figures.cardBound ? "Y" : "N")
+        .set("redAmt", formatCents(figures.experienceMoney))
+        .set("recentRedDts", figures.recentRedAt);
     return reply;
 }
 

@@ -24,9 +24,12 @@ bool passesLuhn(const std::string& cardNo);
 std::optional<Bank> bankOfCard(Database& db, const std::string& cardNo);
 std::optional<Bank> findBank(Database& db, const std::string& code);
 std::optional<BoundCard> boundCard(Database& db, std::int64_t accountId);
-// How many bound cards account ?1 has (0 or 1), for a statement that reads it with other figures.
-inline constexpr const char* kBoundCardCountSql =
-    "SELECT COUNT(*) FROM cards AS c JOIN banks AS b ON b.code = c.bank_code WHERE c.account_id = ?1";
+// How many bound cards an account has (0 or 1), for a statement that reads it with other figures:
+// `accountId` is what the SQL names the account by (a placeholder or a column).
+inline std::string boundCardCountSql(const std::string& accountId) {
+    return "SELECT COUNT(*) FROM cards AS c JOIN banks AS b ON b.code = c.bank_code WHERE c.account_id = " +
+           accountId;
+}
 // "6222 **** **** 1234"
 std::string maskCardNo(const std::string& cardNo);
 std::string bankLogoUrl(const std::string& webBase, const std::string& bankCode);

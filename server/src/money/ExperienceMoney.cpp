@@ -12,7 +12,7 @@ void grantExperienceMoney(Database& db, std::int64_t accountId, const std::strin
 }
 
 Cents usableExperienceMoney(Database& db, std::int64_t accountId, std::int64_t now) {
-    auto sum = db.prepare(kUsableExperienceMoneySql);
+    auto sum = db.prepare(usableExperienceMoneySql("?1", "?2"));
     sum.bindAll(accountId, now);
     return sum.step() ? sum.integer(0) : 0;
 }

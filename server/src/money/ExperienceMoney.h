@@ -18,9 +18,11 @@ void grantExperienceMoney(Database& db, std::int64_t accountId, const std::strin
                           std::int64_t now);
 // Experience money that is usable now.
 Cents usableExperienceMoney(Database& db, std::int64_t accountId, std::int64_t now);
-// The same as a query of account ?1 at instant ?2, for a statement that reads it with other figures.
-inline constexpr const char* kUsableExperienceMoneySql =
-    "SELECT COALESCE(SUM(amount_cents), 0) FROM reds WHERE account_id = ?1 AND state = '0' AND expires_at > "
-    "?2";
+// The same as a query, for a statement that reads it with other figures: `accountId` and `now` are
+// what the SQL names them by (placeholders or columns).
+inline std::string usableExperienceMoneySql(const std::string& accountId, const std::string& now) {
+    return "SELECT COALESCE(SUM(amount_cents), 0) FROM reds WHERE account_id = " + accountId +
+           " AND state = '0' AND expires_at > " + now;
+}
 
 }  // namespace tolvar::server

@@ -11,18 +11,27 @@ void add(ProfitFigures& figures, const Holding& holding) {
 
 }  // namespace
 
-Statement holdingsQuery(Database& db, std::int64_t accountId) {
-    auto rows = db.prepare(
-        "SELECT id, credit_id, period, rate, origin_cents, red_cents, income_cents, paid_income_cents, "
-        "bought_at, "
-        "value_day, end_day, state FROM holdings WHERE account_id = ? ORDER BY bought_at DESC, id DESC");
-    rows.bind(1, accountId);
-    return rows;
-}
+namespace {
+
+constexpr const char* kHoldingColumns =
+    "SELECT h.id, h.credit_id, h.period, h.rate, h.origin_cents, h.red_cents, h.income_cents, "
+    "h.paid_income_cents, h.bought_at, h.value_day, h.end_day, h.state FROM holdings AS h ";
+constexpr const char* kNewestHoldingFirst = " ORDER BY h.bought_at DESC, h.id DESC";
+
+}  // namespace
 
 std::vector<Holding> loadHoldings(Database& db, std::int64_t accountId) {
-    auto rows = holdingsQuery(db, accountId);
+    auto rows = db.prepare(std::string(kHoldingColumns) + "WHERE h.account_id = ?" + kNewestHoldingFirst);
+    rows.bind(1, accountId);
     return readHoldings(rows);
+}
+
+Statement holdingsOfMobileQuery(Database& db, const std::string& mobileNo) {
+    auto rows =
+        db.prepare(std::string(kHoldingColumns) +
+                   "JOIN accounts AS a ON a.id = h.account_id WHERE a.mobile_no = ?" + kNewestHoldingFirst);
+    rows.bind(1, mobileNo);
+    return rows;
 }
 
 std::vector<Holding> readHoldings(Statement& rows) {

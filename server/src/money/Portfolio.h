@@ -34,8 +34,9 @@ struct ProfitFigures {
 };
 
 std::vector<Holding> loadHoldings(Database& db, std::int64_t accountId);
-// The same in two steps, for a caller that sends the query with another (Database::sendWithNext).
-Statement holdingsQuery(Database& db, std::int64_t accountId);
+// The holdings of the account with that mobile number in two steps, for a caller that sends the query
+// with others before it knows the account (Database::sendWithNext).
+Statement holdingsOfMobileQuery(Database& db, const std::string& mobileNo);
 std::vector<Holding> readHoldings(Statement& rows);
 ProfitFigures sumProfit(const std::vector<Holding>& holdings);
 std::map<std::int64_t, ProfitFigures> profitByPeriod(const std::vector<Holding>& holdings);

@@ -130,9 +130,10 @@ class Database {
 
     // What sees the rows of a statement sent ahead (sendWithNext), or null when it failed.
     using AheadCheck = std::function<void(Statement* rows)>;
-    // Sends `ahead`, bound, together with the next statement that runs on this connection: one round
-    // trip for both to a store across the network. `check` sees its rows before that statement's are
-    // read; what it throws ends that statement. A local store runs it at once.
+    // Sends `ahead`, bound, together with the next statement that runs on this connection (after any
+    // sent ahead before it): one round trip for all to a store across the network. `check` sees its
+    // rows before that statement's are read; what it throws ends that statement. A local store runs
+    // it at once.
     virtual void sendWithNext(Statement ahead, AheadCheck check);
     // Sends a statement still waiting for a next one on its own.
     virtual void sendPending() {}

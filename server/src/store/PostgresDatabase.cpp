@@ -113,8 +113,8 @@ class PostgresDatabase::PostgresStatement final : public PreparedStatement {
     void execute() {
         // A replaced connection must be in place before the names prepared on it are looked up.
         owner_.makeSendable();
-        if (owner_.ahead_) {
-            owner_.runAfterAhead(*this);
+        if (!owner_.ahead_.empty()) {
+            owner_.runPipeline(this);
             return;
         }
         preparedName();
@@ -262,50 +262,54 @@ PostgresDatabase::Result PostgresDatabase::exchange(const std::function<int(PGco
 }
 
 void PostgresDatabase::sendWithNext(Statement ahead, AheadCheck check) {
-    sendPending();
-    ahead_.emplace(Ahead{std::move(ahead), std::move(check)});
+    ahead_.push_back(Ahead{std::move(ahead), std::move(check)});
 }
 
 void PostgresDatabase::sendPending() {
-    if (!ahead_) return;
-    Ahead ahead = std::move(*ahead_);
-    ahead_.reset();
-    try {
-        static_cast<PostgresStatement&>(ahead.statement.prepared()).execute();
-    } catch (...) {
-        ahead.check(nullptr);
-        throw;
-    }
-    ahead.check(&ahead.statement);
+    if (!ahead_.empty()) runPipeline(nullptr);
 }
 
-// Both statements, then a sync, in one send; their answers come back in one go.
-void PostgresDatabase::runAfterAhead(PostgresStatement& next) {
-    Ahead ahead = std::move(*ahead_);
-    ahead_.reset();
-    auto& first = static_cast<PostgresStatement&>(ahead.statement.prepared());
-    Result firstResult, nextResult;
+// The statements sent ahead, `next` if there is one, and a sync in one send; their answers come back in
+// one go. Each check sees its rows in turn; once one fails or throws, the later ones see null.
+void PostgresDatabase::runPipeline(PostgresStatement* next) {
+    std::vector<Ahead> ahead = std::move(ahead_);
+    ahead_.clear();
+    std::vector<PostgresStatement*> sent;
+    for (auto& statement : ahead)
+        sent.push_back(&static_cast<PostgresStatement&>(statement.statement.prepared()));
+    if (next) sent.push_back(next);
+    std::vector<Result> results;
+    std::size_t checked = 0;
     try {
         // Preparing takes exchanges of its own, outside the pipeline.
-        first.preparedName();
-        next.preparedName();
+        for (PostgresStatement* statement : sent)
+            statement->preparedName();
         const auto until = Clock::now() + deadlines_.statement;
         if (!PQenterPipelineMode(connection_)) fail(nullptr, connection_, "pipeline");
-        if (!first.send(connection_) || !next.send(connection_) || !PQpipelineSync(connection_))
-            fail(nullptr, connection_, "pipeline");
-        firstResult = awaitResult(deadlines_.statement);
-        nextResult = awaitResult(deadlines_.statement);
+        for (PostgresStatement* statement : sent)
+            if (!statement->send(connection_)) fail(nullptr, connection_, "pipeline");
+        if (!PQpipelineSync(connection_)) fail(nullptr, connection_, "pipeline");
+        for (std::size_t i = 0; i < sent.size(); ++i)
+            results.push_back(awaitResult(deadlines_.statement));
         awaitPipelineEnd(until);
         if (!PQexitPipelineMode(connection_)) fail(nullptr, connection_, "pipeline");
-        if (!firstResult || !succeeded(firstResult.get())) fail(firstResult.get(), connection_, "statement");
+        while (checked < ahead.size()) {
+            Result& result = results[checked];
+            if (!result || !succeeded(result.get())) fail(result.get(), connection_, "statement");
+            sent[checked]->take(std::move(result));
+            // Counted before it runs: a check that throws has had its rows.
+            ++checked;
+            ahead[checked - 1].check(&ahead[checked - 1].statement);
+        }
     } catch (...) {
-        ahead.check(nullptr);
+        for (std::size_t i = checked; i < ahead.size(); ++i)
+            ahead[i].check(nullptr);
         throw;
     }
-    first.take(std::move(firstResult));
-    ahead.check(&ahead.statement);
-    if (!nextResult || !succeeded(nextResult.get())) fail(nextResult.get(), connection_, "statement");
-    next.take(std::move(nextResult));
+    if (!next) return;
+    Result& result = results.back();
+    if (!result || !succeeded(result.get())) fail(result.get(), connection_, "statement");
+    next->take(std::move(result));
 }
 
 void PostgresDatabase::awaitPipelineEnd(Clock::time_point until) {
@@ -320,7 +324,8 @@ void PostgresDatabase::awaitPipelineEnd(Clock::time_point until) {
 }
 
 PostgresDatabase::~PostgresDatabase() {
-    if (ahead_) ahead_->check(nullptr);
+    for (auto& ahead : ahead_)
+        ahead.check(nullptr);
     statements_.clear();
     PQfinish(connection_);
 }
@@ -457,7 +462,7 @@ void PostgresDatabase::eraseAll() {
 }
 
 bool PostgresDatabase::reusable() const {
-    return !abandoned_ && !ahead_ && PQstatus(connection_) == CONNECTION_OK &&
+    return !abandoned_ && ahead_.empty() && PQstatus(connection_) == CONNECTION_OK &&
            PQtransactionStatus(connection_) == PQTRANS_IDLE;
 }
 

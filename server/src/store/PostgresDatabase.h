@@ -5,8 +5,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "Database.h"
 
@@ -18,7 +18,7 @@ namespace tolvar::server {
 // SerializationFailure. Every exchange with the server waits at most its deadline: a connection
 // that misses one is given up (StoreUnavailable). A connection the server has closed while it was
 // idle (a restart) is replaced before anything is sent on it, unless it was inside a transaction. A
-// statement sent ahead goes in one pipeline with the next one (libpq's pipeline mode).
+// statements sent ahead go in one pipeline with the next one (libpq's pipeline mode).
 class PostgresDatabase final : public Database {
   public:
     // `uri`: "postgresql://user:password@host:port/dbname".
@@ -70,8 +70,8 @@ class PostgresDatabase final : public Database {
     Result awaitResult(std::chrono::milliseconds deadline);
     // Reads until a whole result is in; StoreUnavailable once `until` passes.
     void readWhileBusy(Clock::time_point until, std::chrono::milliseconds deadline);
-    // Runs the statement sent ahead and `next` in one pipeline.
-    void runAfterAhead(PostgresStatement& next);
+    // Runs the statements sent ahead and `next` (when given) in one pipeline.
+    void runPipeline(PostgresStatement* next);
     void awaitPipelineEnd(Clock::time_point until);
 
     struct Ahead {
@@ -87,7 +87,7 @@ class PostgresDatabase final : public Database {
     bool abandoned_ = false;
     std::int64_t changes_ = 0;
     int preparedCount_ = 0;
-    std::optional<Ahead> ahead_;
+    std::vector<Ahead> ahead_;
     std::map<std::string, std::unique_ptr<PostgresStatement>, std::less<>> statements_;
 };
 
