@@ -293,10 +293,12 @@ void PostgresDatabase::runPipeline(PostgresStatement* next) {
             results.push_back(awaitResult(deadlines_.statement));
         awaitPipelineEnd(until);
         if (!PQexitPipelineMode(connection_)) fail(nullptr, connection_, "pipeline");
-        while (checked < ahead.size()) {
-            Result& result = results[checked];
+        // The pipeline ran as one implicit transaction: one failure rolled every statement of it back.
+        for (const Result& result : results)
             if (!result || !succeeded(result.get())) fail(result.get(), connection_, "statement");
-            sent[checked]->take(std::move(result));
+        for (std::size_t i = 0; i < sent.size(); ++i)
+            sent[i]->take(std::move(results[i]));
+        while (checked < ahead.size()) {
             // Counted before it runs: a check that throws has had its rows.
             ++checked;
             ahead[checked - 1].check(&ahead[checked - 1].statement);
@@ -306,10 +308,6 @@ void PostgresDatabase::runPipeline(PostgresStatement* next) {
             ahead[i].check(nullptr);
         throw;
     }
-    if (!next) return;
-    Result& result = results.back();
-    if (!result || !succeeded(result.get())) fail(result.get(), connection_, "statement");
-    next->take(std::move(result));
 }
 
 void PostgresDatabase::awaitPipelineEnd(Clock::time_point until) {
@@ -374,6 +372,11 @@ Statement PostgresDatabase::prepare(const std::string& sql) {
                 .emplace(sql, std::make_unique<PostgresStatement>(*this, std::move(numbered), parameterCount))
                 .first;
     }
+    // Bound again while it waits ahead, it would be sent with the new values: it goes first.
+    const auto waitingAhead = [&](const Ahead& ahead) {
+        return &ahead.statement.prepared() == found->second.get();
+    };
+    if (std::any_of(ahead_.begin(), ahead_.end(), waitingAhead)) sendPending();
     found->second->reset();
     return Statement(*found->second);
 }
