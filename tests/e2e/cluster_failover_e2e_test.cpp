@@ -119,9 +119,12 @@ TEST_F(ClusterEndToEndTest, APurchaseCutOffByADyingInstanceIsLookedUpAndBoughtOn
     cluster_->kill(1);
 
     // The answer is lost; the screen asks the service (now instance 2) what became of the purchase and
-    // shows what it finds: bought, or not bought and free to buy.
+    // shows what it finds: bought, or not bought and free to buy. The failure's own box comes first,
+    // before the service has answered the question.
     ASSERT_TRUE(app.until([&] {
-        return app.main()->getMsgBox() != nullptr || app.main()->getCurLayerID() == ZKID_PURCHASE_SUCCESS;
+        if (app.main()->getCurLayerID() == ZKID_PURCHASE_SUCCESS) return true;
+        const ZKLayer* form = app.main()->getCurLayer();
+        return app.main()->getMsgBox() != nullptr && form != nullptr && !form->isMoneyOutcomeUnknown();
     })) << "on screen "
         << app.main()->getCurLayerID() << ": " << ::testing::PrintToString(app.driver->visibleTexts());
     const bool boughtOnInstanceOne = app.main()->getCurLayerID() == ZKID_PURCHASE_SUCCESS;
