@@ -77,7 +77,8 @@ bool ReplayGuard::admit(const std::string& signature, std::int64_t sentAt, std::
 void ReplayGuard::sendShared(Database& connection, const std::string& signature, std::int64_t expiresAt,
                              std::int64_t now) {
     purgeShared(connection, now);
-    auto insert = connection.prepare(insertSql(1));
+    static const std::string oneRow = insertSql(1);
+    auto insert = connection.prepare(oneRow);
     insert.bind(1, signature).bind(2, expiresAt);
     connection.sendWithNext(std::move(insert), [this, signature](Statement* rows) {
         if (!rows) {

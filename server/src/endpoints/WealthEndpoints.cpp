@@ -31,11 +31,12 @@ void sendOverviewQueries(EndpointRequest& request, OverviewFigures& figures) {
     request.db.sendWithNext(holdingsOfMobileQuery(request.db, mobileNo), [&figures](Statement* rows) {
         if (rows) figures.holdings = readHoldings(*rows);
     });
-    auto sums = request.db.prepare(
+    static const std::string sumsSql =
         "SELECT (SELECT MAX(created_at) FROM movements WHERE account_id = a.id), "
         "(SELECT MAX(created_at) FROM reds WHERE account_id = a.id), (" +
         boundCardCountSql("a.id") + "), (" + usableExperienceMoneySql("a.id", "?2") +
-        ") FROM accounts AS a WHERE a.mobile_no = ?1");
+        ") FROM accounts AS a WHERE a.mobile_no = ?1";
+    auto sums = request.db.prepare(sumsSql);
     sums.bindAll(mobileNo, request.now);
     request.db.sendWithNext(std::move(sums), [&figures](Statement* rows) {
         if (!rows || !rows->step()) return;

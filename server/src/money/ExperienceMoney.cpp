@@ -12,7 +12,8 @@ void grantExperienceMoney(Database& db, std::int64_t accountId, const std::strin
 }
 
 Cents usableExperienceMoney(Database& db, std::int64_t accountId, std::int64_t now) {
-    auto sum = db.prepare(usableExperienceMoneySql("?1", "?2"));
+    static const std::string sql = usableExperienceMoneySql("?1", "?2");
+    auto sum = db.prepare(sql);
     sum.bindAll(accountId, now);
     return sum.step() ? sum.integer(0) : 0;
 }

@@ -9,10 +9,6 @@ void add(ProfitFigures& figures, const Holding& holding) {
     if (holding.active()) figures.invested += holding.principal();
 }
 
-}  // namespace
-
-namespace {
-
 constexpr const char* kHoldingColumns =
     "SELECT h.id, h.credit_id, h.period, h.rate, h.origin_cents, h.red_cents, h.income_cents, "
     "h.paid_income_cents, h.bought_at, h.value_day, h.end_day, h.state FROM holdings AS h ";
@@ -21,15 +17,18 @@ constexpr const char* kNewestHoldingFirst = " ORDER BY h.bought_at DESC, h.id DE
 }  // namespace
 
 std::vector<Holding> loadHoldings(Database& db, std::int64_t accountId) {
-    auto rows = db.prepare(std::string(kHoldingColumns) + "WHERE h.account_id = ?" + kNewestHoldingFirst);
+    static const std::string sql =
+        std::string(kHoldingColumns) + "WHERE h.account_id = ?" + kNewestHoldingFirst;
+    auto rows = db.prepare(sql);
     rows.bind(1, accountId);
     return readHoldings(rows);
 }
 
 Statement holdingsOfMobileQuery(Database& db, const std::string& mobileNo) {
-    auto rows =
-        db.prepare(std::string(kHoldingColumns) +
-                   "JOIN accounts AS a ON a.id = h.account_id WHERE a.mobile_no = ?" + kNewestHoldingFirst);
+    static const std::string sql = std::string(kHoldingColumns) +
+                                   "JOIN accounts AS a ON a.id = h.account_id WHERE a.mobile_no = ?" +
+                                   kNewestHoldingFirst;
+    auto rows = db.prepare(sql);
     rows.bind(1, mobileNo);
     return rows;
 }

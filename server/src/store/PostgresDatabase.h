@@ -17,8 +17,8 @@ namespace tolvar::server {
 // and texts as text. Write transactions run serialisable; SQLSTATE 40001 and 40P01 surface as
 // SerializationFailure. Every exchange with the server waits at most its deadline: a connection
 // that misses one is given up (StoreUnavailable). A connection the server has closed while it was
-// idle (a restart) is replaced before anything is sent on it, unless it was inside a transaction. A
-// statements sent ahead go in one pipeline with the next one (libpq's pipeline mode).
+// idle (a restart) is replaced before anything is sent on it, unless it was inside a transaction.
+// Statements sent ahead go in one pipeline with the next one (libpq's pipeline mode).
 class PostgresDatabase final : public Database {
   public:
     // `uri`: "postgresql://user:password@host:port/dbname".
